@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+// A non-owning callable: a function together with an optional context. It
+// binds a plain function or any callable object (a capturing lambda) without
+// allocating; the callable must outlive every call through it.
+template <class Signature>
+class FunctionRef;
+
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+  FunctionRef(R (*Function)(Args...)) noexcept
+      : FContext(reinterpret_cast<void*>(Function)), FInvoke(&InvokeFunction) {}
+
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+             !std::is_pointer_v<std::remove_cvref_t<F>> && std::is_invocable_r_v<R, F&, Args...>)
+  FunctionRef(F&& Callable) noexcept
+      : FContext(const_cast<void*>(static_cast<const void*>(std::addressof(Callable)))),
+        FInvoke(&InvokeCallable<std::remove_reference_t<F>>) {}
+
+  R operator()(Args... A) const { return FInvoke(FContext, std::forward<Args>(A)...); }
+
+private:
+  static R InvokeFunction(void* Context, Args... A) {
+    return reinterpret_cast<R (*)(Args...)>(Context)(std::forward<Args>(A)...);
+  }
+  template <class F>
+  static R InvokeCallable(void* Context, Args... A) {
+    return (*static_cast<F*>(Context))(std::forward<Args>(A)...);
+  }
+
+  void* FContext;
+  R (*FInvoke)(void*, Args...);
+};

@@ -1,0 +1,67 @@
+#include "heap.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "runtimeerror.h"
+
+namespace {
+
+using heapdetail::HeaderOf;
+using heapdetail::THeapHeader;
+
+constinit THeapHeader* GFirstBlock = nullptr;
+constinit std::uint64_t GBytesInUse = 0;
+constinit std::uint64_t GBlocksInUse = 0;
+
+void WriteReport() noexcept {
+  std::fflush(stdout);
+  if (GBlocksInUse == 0) {
+    std::fputs("heap: no unreleased blocks\n", stderr);
+  } else {
+    std::fprintf(stderr, "heap: %" PRIu64 " unreleased blocks, %" PRIu64 " bytes:\n", GBlocksInUse,
+                 GBytesInUse);
+    for (const THeapHeader* H = GFirstBlock; H; H = H->FNext)
+      std::fprintf(stderr, "heap:   %" PRIu64 " bytes at %p\n", H->FSize, static_cast<const void*>(H + 1));
+  }
+  std::fflush(stderr);
+}
+
+// Constructed before any other static object, so its destructor runs after
+// every exit handler and every other static destructor: the report is last.
+struct THeapReporter {
+  ~THeapReporter() { WriteReport(); }
+};
+__attribute__((init_priority(101))) THeapReporter GHeapReporter;
+
+}  // namespace
+
+void* HeapAllocate(std::uint64_t Size) {
+  if (Size > std::numeric_limits<std::size_t>::max() - sizeof(THeapHeader)) rt::RaiseOutOfMemory();
+  auto* H = static_cast<THeapHeader*>(std::malloc(sizeof(THeapHeader) + Size));
+  if (!H) rt::RaiseOutOfMemory();
+  H->FSize = Size;
+  H->FPrev = nullptr;
+  H->FNext = GFirstBlock;
+  if (GFirstBlock) GFirstBlock->FPrev = H;
+  GFirstBlock = H;
+  GBytesInUse += Size;
+  ++GBlocksInUse;
+  return H + 1;
+}
+
+void HeapRelease(void* Block) noexcept {
+  THeapHeader* H = HeaderOf(Block);
+  if (H->FPrev)
+    H->FPrev->FNext = H->FNext;
+  else
+    GFirstBlock = H->FNext;
+  if (H->FNext) H->FNext->FPrev = H->FPrev;
+  GBytesInUse -= H->FSize;
+  --GBlocksInUse;
+  std::free(H);
+}
+
+std::uint64_t HeapBytesInUse() noexcept { return GBytesInUse; }

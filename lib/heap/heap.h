@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace heapdetail {
+// Bookkeeping in front of every block; its size keeps the block 16-aligned.
+struct alignas(16) THeapHeader {
+  std::uint64_t FSize;
+  THeapHeader* FPrev;
+  THeapHeader* FNext;
+};
+static_assert(sizeof(THeapHeader) == 32);
+
+inline THeapHeader* HeaderOf(const void* Block) noexcept {
+  return static_cast<THeapHeader*>(const_cast<void*>(Block)) - 1;
+}
+}  // namespace heapdetail
+
+// The tracing heap. Every block remembers the exact size it was asked for,
+// and blocks still live at process exit are reported on standard error.
+
+// A new block of Size bytes, contents unspecified. Never null: exhausted
+// memory is a run-time error.
+void* HeapAllocate(std::uint64_t Size);
+
+// Exactly the Size that Block was allocated with; constant time (it runs on
+// every push, so it is inline).
+inline std::uint64_t HeapBlockSize(const void* Block) noexcept {
+  return heapdetail::HeaderOf(Block)->FSize;
+}
+
+void HeapRelease(void* Block) noexcept;
+
+// Bytes requested by all live blocks (bookkeeping not counted).
+std::uint64_t HeapBytesInUse() noexcept;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace rt {
+
+// Reference-counted 8-bit string: one pointer, null for the empty string,
+// otherwise the text of a counted heap block. Copies share the block; a
+// write through UniqueData gives the writer a private block first.
+// Bytes compare as unsigned values; a prefix orders first.
+class ByteString {
+public:
+  ByteString() noexcept = default;
+  ByteString(std::string_view Text);
+  ByteString(const char* Text) : ByteString(std::string_view(Text)) {}
+  ByteString(const ByteString& Other) noexcept;
+  ByteString& operator=(const ByteString& Other) noexcept;
+  ~ByteString();
+
+  std::size_t Length() const noexcept;
+  bool IsEmpty() const noexcept { return FText == nullptr; }
+  // Never null; the text is followed by a zero byte.
+  const char* Data() const noexcept { return FText ? FText : ""; }
+  std::string_view View() const noexcept { return {Data(), Length()}; }
+
+  // Sets the length to NewLength, keeping the bytes that fit; new bytes are
+  // zero. The block is then private to this string.
+  void SetLength(std::size_t NewLength);
+  // The text made private for writing; null when empty.
+  char* UniqueData();
+
+  ByteString& operator+=(std::string_view Tail);
+  ByteString& operator+=(const ByteString& Tail) { return *this += Tail.View(); }
+
+  friend bool operator==(const ByteString& A, const ByteString& B) noexcept;
+  friend std::strong_ordering operator<=>(const ByteString& A, const ByteString& B) noexcept;
+
+private:
+  // Moves the text into a new private block of NewLength bytes (> 0).
+  void Reshape(std::size_t NewLength);
+
+  char* FText = nullptr;
+};
+
+ByteString operator+(const ByteString& A, std::string_view B);
+inline ByteString operator+(const ByteString& A, const char* B) { return A + std::string_view(B); }
+ByteString operator+(const ByteString& A, const ByteString& B);
+ByteString operator+(std::string_view A, const ByteString& B);
+
+// Plain decimal: a minus sign when negative, no leading zeros.
+ByteString ToDecimal(std::int64_t Value);
+
+}  // namespace rt

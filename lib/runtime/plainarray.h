@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "heap.h"
+#include "runtimeerror.h"
+
+namespace rt {
+
+// The 16 bytes in front of element 0 of a plain-array block.
+struct TPlainArrayHeader {
+  std::int64_t FReferenceCount;
+  std::int64_t FHighIndex;
+};
+
+// Reference-counted plain array. A value is null or the address of element 0
+// of a heap block {reference count, highest index, elements}; the block of a
+// length-n array is exactly 16 + n * sizeof(T) bytes. Copies share the block
+// (there is no copy-on-write); the last holder finalises the elements in
+// ascending order and frees the block. Elements must be bytewise relocatable.
+template <class T>
+class PlainArray {
+  static_assert(alignof(T) <= 16);
+
+public:
+  PlainArray() noexcept = default;
+  PlainArray(const PlainArray& Other) noexcept : FElements(Other.FElements) {
+    if (FElements) ++Header()->FReferenceCount;
+  }
+  PlainArray& operator=(const PlainArray& Other) noexcept {
+    if (Other.FElements) ++Other.Header()->FReferenceCount;
+    Release();
+    FElements = Other.FElements;
+    return *this;
+  }
+  ~PlainArray() { Release(); }
+
+  std::int64_t Length() const noexcept { return FElements ? Header()->FHighIndex + 1 : 0; }
+  T* Data() noexcept { return FElements; }
+  const T* Data() const noexcept { return FElements; }
+
+  T& operator[](std::int64_t Index) {
+    CheckRange(Index >= 0 && Index < Length());
+    return FElements[Index];
+  }
+  const T& operator[](std::int64_t Index) const {
+    CheckRange(Index >= 0 && Index < Length());
+    return FElements[Index];
+  }
+
+  // Lengthened elements start as zero bits and are then default-constructed;
+  // kept elements keep their values. Length 0 releases the block.
+  void SetLength(std::int64_t NewLength) {
+    CheckRange(NewLength >= 0);
+    const std::int64_t OldLength = Length();
+    if (NewLength == OldLength) return;
+    if (NewLength == 0) return Release();
+    T* NewElements = NewBlock(NewLength);
+    const std::int64_t Kept = OldLength < NewLength ? OldLength : NewLength;
+    if (OldLength > 0 && Header()->FReferenceCount == 1) {
+      // Sole holder: the kept elements move bytewise, the rest are finalised.
+      for (std::int64_t I = Kept; I < OldLength; ++I) FElements[I].~T();
+      std::memcpy(static_cast<void*>(NewElements), FElements, static_cast<std::size_t>(Kept) * sizeof(T));
+      FreeBlock();
+      Construct(NewElements, Kept, NewLength);
+    } else {
+      Construct(NewElements, 0, NewLength);
+      for (std::int64_t I = 0; I < Kept; ++I) NewElements[I] = FElements[I];
+      Release();
+    }
+    FElements = NewElements;
+  }
+
+  // Drops this value's reference; the last one finalises and frees.
+  void Release() noexcept {
+    if (!FElements) return;
+    if (--Header()->FReferenceCount == 0) {
+      const std::int64_t Count = Header()->FHighIndex + 1;
+      for (std::int64_t I = 0; I < Count; ++I) FElements[I].~T();
+      FreeBlock();
+    }
+    FElements = nullptr;
+  }
+
+  // Takes over a heap block that already has the plain-array layout, with
+  // the reference count that now counts this value. The value must be empty.
+  void Adopt(void* Block) {
+    Assert(FElements == nullptr);
+    FElements = reinterpret_cast<T*>(static_cast<char*>(Block) + sizeof(TPlainArrayHeader));
+  }
+
+private:
+  TPlainArrayHeader* Header() const noexcept {
+    return reinterpret_cast<TPlainArrayHeader*>(reinterpret_cast<char*>(FElements)) - 1;
+  }
+
+  // A zeroed block of Length raw slots, count 1, highest index Length - 1.
+  static T* NewBlock(std::int64_t Length) {
+    const std::uint64_t Bytes = static_cast<std::uint64_t>(Length) * sizeof(T);
+    auto* H = static_cast<TPlainArrayHeader*>(HeapAllocate(sizeof(TPlainArrayHeader) + Bytes));
+    std::memset(static_cast<void*>(H + 1), 0, Bytes);
+    H->FReferenceCount = 1;
+    H->FHighIndex = Length - 1;
+    return reinterpret_cast<T*>(H + 1);
+  }
+
+  static void Construct(T* Elements, std::int64_t From, std::int64_t To) {
+    for (std::int64_t I = From; I < To; ++I) ::new (static_cast<void*>(Elements + I)) T;
+  }
+
+  void FreeBlock() noexcept { HeapRelease(Header()); }
+
+  T* FElements = nullptr;
+};
+
+}  // namespace rt

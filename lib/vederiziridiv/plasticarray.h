@@ -1,0 +1,162 @@
+#pragma once
+
+// PlasticArray: a reference-counted, copy-on-write growable array.
+//
+// A container is one pointer, FData: null, or one counted reference to a
+// heap block TStructure {reference count, length, slots}. The block stores
+// no capacity; it is derived from the heap's exact block size on every query.
+// Assignment shares the block; every operation that writes an element or
+// changes the length in place first takes a private copy of a shared block.
+//
+// Element lifecycle: default construction is Initialize, destruction
+// Finalize, copy assignment Copy, copy construction AddRef. A slot is filled
+// by default-constructing it in place and then assigning into it; the
+// container never copy-constructs or moves into a slot, and never runs
+// AddRef. Element types must be relocatable bytewise (Shuffle and Distill
+// move raw bytes).
+
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+#include "functionref.h"
+#include "heap.h"
+#include "plainarray.h"
+#include "runtimeerror.h"
+
+template <class T, class Utils>
+class PlasticArray {
+  static_assert(alignof(T) <= 16, "slots start 16 bytes into the block");
+
+public:
+  struct TStructure;
+  using PStructure = TStructure*;
+  using PPlasticArray = PlasticArray*;
+  using TArray = rt::PlainArray<T>;
+  // Positive when A sorts after B.
+  using TCompareFunc = FunctionRef<std::int32_t(const T&, const T&)>;
+  class TEnumerator;
+  class TFilteredEnumerator;
+  class TReadOnlyView;
+
+  static constexpr double kGrowthFactor = 1.25;
+  static constexpr std::uint32_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
+
+  // The heap block: a 16-byte header laid out like a plain array's
+  // {reference count, highest index}, then the slots.
+  struct TStructure {
+    std::int64_t FReferenceCount;
+    std::int64_t FUsedSize;
+
+    // FArray: the slots, right after the header.
+    T* Slots() noexcept { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + kHeaderSize); }
+    const T* Slots() const noexcept {
+      return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + kHeaderSize);
+    }
+    std::int64_t GetAllocatedSize() const noexcept {
+      return static_cast<std::int64_t>((HeapBlockSize(this) - kHeaderSize) / sizeof(T));
+    }
+  };
+
+  // Lifecycle of the container value itself.
+  PlasticArray() noexcept = default;                    // Initialize
+  PlasticArray(const PlasticArray& Other) noexcept;     // AddRef
+  PlasticArray& operator=(const PlasticArray& Src);     // Copy: share Src's block
+  ~PlasticArray();                                      // Finalize
+
+  // Element access, appending and clearing. The out-parameter forms deliver
+  // by exactly one assignment into the caller's variable.
+  void GetItem(std::uint32_t Index, T& Result) const;
+  T GetItem(std::uint32_t Index) const;
+  void SetItem(std::uint32_t Index, const T& Item);
+  void GetLast(T& Result) const;
+  T GetLast() const;
+  void SetLast(const T& Item);
+  std::uint32_t GetFilledLength() const noexcept;
+  bool GetIsEmpty() const noexcept;
+  bool GetIsNotEmpty() const noexcept;
+  void Push(const T& Item);
+  void Pop(T& Result);
+  T Pop();
+  void Empty();
+  void Reset();
+
+  // Length and capacity control.
+  void SetFilledLength(std::uint32_t NewFilledLength);
+  void Prepare(std::uint32_t LikelyLength);
+  void GrowFor(std::uint32_t NewItems);
+  void Squeeze();
+
+  // Positional insertion and removal.
+  void InsertAt(std::uint32_t InsertIndex, const T& Value);
+  void RemoveAt(std::uint32_t RemoveIndex);
+  void RemoveShiftLeftInsert(std::uint32_t RemoveIndex, std::uint32_t InsertIndex, const T& NewValue);
+
+  // Value search, removal and replacement (through Utils::Equals).
+  void Remove(const T& Value);
+  void RemoveAll(const T& Value);
+  void RemoveAllTrailing(const T& Value);
+  void Replace(const T& Value, const T& NewValue);
+  bool Contains(const T& Value) const;
+  bool Contains(const T& Value, std::uint32_t& IndexResult) const;
+
+  // Hand-over as plain arrays. The out-parameter forms release what Result
+  // held before anything else happens.
+  void Distill(TArray& Result);
+  TArray Distill();
+  void Copy(TArray& Result) const;
+  TArray Copy() const;
+
+  // Sorting, shuffling and binary search.
+  void Sort(TCompareFunc CompareFunc);
+  void Sort();
+  void SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc);
+  void SortSubrange(std::int32_t L, std::int32_t R);
+  void Shuffle();
+  std::uint32_t Find(const T& Target) const;
+
+  // Enumerators and read-only view.
+  TEnumerator GetEnumerator();
+  TFilteredEnumerator Without(const T& Value);
+  TReadOnlyView GetReadOnlyView();
+
+private:
+  friend struct PlasticArrayAccess;  // white-box access for the unit tests
+
+  static constexpr std::uint64_t kHeaderSize = 16;
+  static constexpr std::int64_t kUnsetLength = std::numeric_limits<std::int64_t>::max();
+
+  PStructure Allocate(std::uint32_t Count);
+  void DecRefCount();
+  void EnsureUnique();
+  void Grow(std::uint32_t MinCapacity);
+
+  std::int64_t Capacity() const noexcept { return FData ? FData->GetAllocatedSize() : 0; }
+  // Initialise and assign every used slot of From into To, ascending.
+  static void CopyUsedSlots(const TStructure& From, TStructure& To);
+  // Finalise slots Length - 1 down to NewLength, highest first.
+  void FinalizeDownTo(std::int64_t NewLength) noexcept;
+
+  static void InitializeSlot(T* Slot) {
+    // A trivially constructible slot keeps the bytes the block held.
+    if constexpr (!std::is_trivially_default_constructible_v<T>) ::new (static_cast<void*>(Slot)) T;
+  }
+  static void FinalizeSlot(T* Slot) noexcept {
+    if constexpr (!std::is_trivially_destructible_v<T>) Slot->~T();
+  }
+  // What DecRefCount leaves in FData after releasing the block.
+  static PStructure ReleasedBlock() noexcept {
+    return reinterpret_cast<PStructure>(~static_cast<std::uintptr_t>(0));
+  }
+
+  PStructure FData = nullptr;
+};
+
+#include "plasticarray_core.h"
+#include "plasticarray_length.h"
+#include "plasticarray_positional.h"
+#include "plasticarray_search.h"
+#include "plasticarray_handover.h"
+#include "plasticarray_order.h"
+#include "plasticarray_enumerators.h"

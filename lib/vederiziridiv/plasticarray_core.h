@@ -1,0 +1,206 @@
+#pragma once
+
+// Block, sharing and growth; element access, appending and clearing.
+// Included by plasticarray.h.
+
+template <class T, class Utils>
+PlasticArray<T, Utils>::PlasticArray(const PlasticArray& Other) noexcept : FData(Other.FData) {
+  if (FData) ++FData->FReferenceCount;
+}
+
+template <class T, class Utils>
+PlasticArray<T, Utils>& PlasticArray<T, Utils>::operator=(const PlasticArray& Src) {
+  if (FData == Src.FData) return *this;
+  // Count Src's block before dropping ours: Src may live inside our block.
+  const PStructure NewData = Src.FData;
+  if (NewData) ++NewData->FReferenceCount;
+  if (FData) DecRefCount();
+  FData = NewData;
+  return *this;
+}
+
+template <class T, class Utils>
+PlasticArray<T, Utils>::~PlasticArray() {
+  if (FData) DecRefCount();
+}
+
+template <class T, class Utils>
+auto PlasticArray<T, Utils>::Allocate(std::uint32_t Count) -> PStructure {
+  const std::uint64_t Size = kHeaderSize + std::uint64_t{Count} * sizeof(T);
+  auto* Block = static_cast<PStructure>(HeapAllocate(Size));
+  rt::Assert(HeapBlockSize(Block) == Size);
+  rt::Assert(Block->GetAllocatedSize() == std::int64_t{Count});
+  Block->FReferenceCount = 1;
+  Block->FUsedSize = kUnsetLength;
+  return Block;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::DecRefCount() {
+  rt::Assert(FData != nullptr);
+  rt::Assert(FData->FReferenceCount > 0);
+  if (--FData->FReferenceCount > 0) return;
+  T* Slots = FData->Slots();
+  for (std::int64_t Index = 0; Index < FData->FUsedSize; ++Index) FinalizeSlot(Slots + Index);
+  HeapRelease(FData);
+  FData = ReleasedBlock();
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::CopyUsedSlots(const TStructure& From, TStructure& To) {
+  const T* Source = From.Slots();
+  T* Target = To.Slots();
+  for (std::int64_t Index = 0; Index < From.FUsedSize; ++Index) {
+    InitializeSlot(Target + Index);
+    Target[Index] = Source[Index];
+  }
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::EnsureUnique() {
+  rt::Assert(FData != nullptr);
+  if (FData->FReferenceCount <= 1) return;
+  --FData->FReferenceCount;
+  const PStructure NewData = Allocate(static_cast<std::uint32_t>(FData->GetAllocatedSize()));
+  NewData->FUsedSize = FData->FUsedSize;
+  CopyUsedSlots(*FData, *NewData);
+  FData = NewData;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Grow(std::uint32_t MinCapacity) {
+  const std::int64_t OldLength = Capacity();
+  rt::Assert(OldLength < std::int64_t{MinCapacity});
+  rt::Assert(kGrowthFactor >= 1.0);
+  std::int64_t NewLength = static_cast<std::int64_t>(static_cast<double>(OldLength) * kGrowthFactor) + 1;
+  if (NewLength > std::int64_t{kMaxLength}) NewLength = kMaxLength;
+  if (std::int64_t{MinCapacity} > NewLength) NewLength = MinCapacity;
+  const PStructure NewData = Allocate(static_cast<std::uint32_t>(NewLength));
+  if (FData) {
+    NewData->FUsedSize = FData->FUsedSize;
+    CopyUsedSlots(*FData, *NewData);
+    DecRefCount();
+  } else {
+    NewData->FUsedSize = 0;
+  }
+  FData = NewData;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::FinalizeDownTo(std::int64_t NewLength) noexcept {
+  T* Slots = FData->Slots();
+  for (std::int64_t Index = FData->FUsedSize - 1; Index >= NewLength; --Index) FinalizeSlot(Slots + Index);
+  FData->FUsedSize = NewLength;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::GetItem(std::uint32_t Index, T& Result) const {
+  rt::Assert(Index < GetFilledLength());
+  Result = FData->Slots()[Index];
+}
+
+template <class T, class Utils>
+T PlasticArray<T, Utils>::GetItem(std::uint32_t Index) const {
+  T Result;
+  GetItem(Index, Result);
+  return Result;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::SetItem(std::uint32_t Index, const T& Item) {
+  rt::Assert(Index < GetFilledLength());
+  EnsureUnique();
+  FData->Slots()[Index] = Item;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::GetLast(T& Result) const {
+  rt::Assert(GetFilledLength() > 0);
+  Result = FData->Slots()[FData->FUsedSize - 1];
+}
+
+template <class T, class Utils>
+T PlasticArray<T, Utils>::GetLast() const {
+  T Result;
+  GetLast(Result);
+  return Result;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::SetLast(const T& Item) {
+  rt::Assert(GetFilledLength() > 0);
+  EnsureUnique();
+  FData->Slots()[FData->FUsedSize - 1] = Item;
+}
+
+template <class T, class Utils>
+std::uint32_t PlasticArray<T, Utils>::GetFilledLength() const noexcept {
+  return FData ? static_cast<std::uint32_t>(FData->FUsedSize) : 0;
+}
+
+template <class T, class Utils>
+bool PlasticArray<T, Utils>::GetIsEmpty() const noexcept {
+  return !FData || FData->FUsedSize == 0;
+}
+
+template <class T, class Utils>
+bool PlasticArray<T, Utils>::GetIsNotEmpty() const noexcept {
+  return !GetIsEmpty();
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Push(const T& Item) {
+  if (!FData) {
+    FData = Allocate(1);
+    InitializeSlot(FData->Slots());
+    FData->FUsedSize = 1;
+  } else if (FData->GetAllocatedSize() > FData->FUsedSize) {
+    EnsureUnique();
+    InitializeSlot(FData->Slots() + FData->FUsedSize);
+    ++FData->FUsedSize;
+  } else {
+    rt::Assert(FData->FUsedSize < kUnsetLength);
+    // The new length must fit the 32-bit interface.
+    rt::CheckRange(FData->FUsedSize < std::int64_t{kMaxLength});
+    Grow(static_cast<std::uint32_t>(FData->FUsedSize + 1));
+    rt::Assert(FData != nullptr && FData->GetAllocatedSize() > FData->FUsedSize && FData->FReferenceCount == 1);
+    InitializeSlot(FData->Slots() + FData->FUsedSize);
+    ++FData->FUsedSize;
+  }
+  FData->Slots()[FData->FUsedSize - 1] = Item;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Pop(T& Result) {
+  rt::Assert(GetIsNotEmpty());
+  EnsureUnique();
+  T* Slot = FData->Slots() + --FData->FUsedSize;
+  Result = *Slot;
+  FinalizeSlot(Slot);
+}
+
+template <class T, class Utils>
+T PlasticArray<T, Utils>::Pop() {
+  T Result;
+  Pop(Result);
+  return Result;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Empty() {
+  if (GetIsEmpty()) return;
+  EnsureUnique();
+  FinalizeDownTo(0);
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Reset() {
+  if (GetIsEmpty()) return;
+  if (FData->FReferenceCount > 1) {
+    // Give up our share; the other holders see nothing change.
+    --FData->FReferenceCount;
+    FData = nullptr;
+    return;
+  }
+  FinalizeDownTo(0);
+}

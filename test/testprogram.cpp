@@ -1,0 +1,14 @@
+#include "testprogram.h"
+
+#include "genericutils.h"
+#include "plasticarray.h"
+
+TIntegerArray Test() {
+  using TIntContainer = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
+  rt::PlainArray<TIntContainer> Foo;
+  Foo.SetLength(1);
+  for (int Pushes = 0; Pushes < 3; ++Pushes) Foo[0].Push(1);
+  TIntegerArray Result;
+  Foo[0].Distill(Result);
+  return Result;
+}
