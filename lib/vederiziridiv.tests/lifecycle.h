@@ -1,0 +1,3 @@
+#pragma once
+
+// (not yet built)

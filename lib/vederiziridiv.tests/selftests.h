@@ -1,0 +1,7 @@
+#pragma once
+
+// What the container library's start-up runs, in this order.
+void RunTests();
+void RunMoreTests();
+void TestDistillLeak();
+void TestDistillLeak2();
