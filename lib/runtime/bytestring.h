@@ -34,6 +34,7 @@ public:
 
   ByteString& operator+=(std::string_view Tail);
   ByteString& operator+=(const ByteString& Tail) { return *this += Tail.View(); }
+  ByteString& operator+=(const char* Tail) { return *this += std::string_view(Tail); }
 
   friend bool operator==(const ByteString& A, const ByteString& B) noexcept;
   friend std::strong_ordering operator<=>(const ByteString& A, const ByteString& B) noexcept;
