@@ -253,7 +253,7 @@ TEST(PlasticArrayGrowForTest, RoomEnoughChangesNothingEvenWhenShared) {
   EXPECT_EQ(ValuesOf(B), (Ints{1, 2, 3, 4, 5}));
 }
 
-TEST(PlasticArraySqueezeTest, Cases) {
+TEST(PlasticArraySqueezeTest, KeepsFullBlocksAndShrinksTheRest) {
   IntArray None;
   None.Squeeze();
   EXPECT_EQ(Access::Block(None), nullptr);
