@@ -18,6 +18,7 @@ void PlasticArray<T, Utils>::InsertAt(std::uint32_t InsertIndex, const T& Value)
   const std::int64_t OldLength = FData->FUsedSize;
   InitializeSlot(Slots + OldLength);
   FData->FUsedSize = OldLength + 1;
+  rt::Assert(FData->FUsedSize >= 2);
   // Top down, so each element is copied up before its slot is overwritten.
   for (std::int64_t Index = OldLength - 1; Index >= InsertIndex; --Index) Slots[Index + 1] = Slots[Index];
   Slots[InsertIndex] = Value;
@@ -31,7 +32,10 @@ void PlasticArray<T, Utils>::RemoveAt(std::uint32_t RemoveIndex) {
   EnsureUnique();
   T* Slots = FData->Slots();
   const std::int64_t Last = FData->FUsedSize - 1;
-  for (std::int64_t Index = RemoveIndex; Index < Last; ++Index) Slots[Index] = Slots[Index + 1];
+  if (RemoveIndex < Last) {
+    rt::Assert(FData->FUsedSize >= 2);
+    for (std::int64_t Index = RemoveIndex; Index < Last; ++Index) Slots[Index] = Slots[Index + 1];
+  }
   // The vacated end slot holds the removed element or a duplicate; the block stays.
   FinalizeDownTo(Last);
 }
@@ -42,6 +46,7 @@ void PlasticArray<T, Utils>::RemoveShiftLeftInsert(std::uint32_t RemoveIndex, st
   rt::Assert(FData != nullptr);
   rt::Assert(RemoveIndex <= InsertIndex);
   rt::Assert(InsertIndex < FData->FUsedSize);
+  rt::Assert(FData->GetAllocatedSize() >= FData->FUsedSize);
   EnsureUnique();
   // Only the run between the two indices moves; length and block stay.
   T* Slots = FData->Slots();

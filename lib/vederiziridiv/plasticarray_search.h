@@ -30,6 +30,9 @@ void PlasticArray<T, Utils>::RemoveAll(const T& Value) {
       ++WriteIndex;
     }
   }
+  // Something was removed, so the block must be private by now.
+  rt::Assert(WriteIndex == Length || FData->FReferenceCount == 1);
+  rt::Assert(ReadIndex == Length);
   // The tail holds the removed elements and the duplicates the moves left.
   FData->FUsedSize = WriteIndex;
   for (std::int64_t Index = WriteIndex; Index < Length; ++Index) FinalizeSlot(Slots + Index);
