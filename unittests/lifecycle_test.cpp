@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lifecycle.h"
+#include "suite.h"
 #include "stdoutonly.h"
 
 namespace {
@@ -238,6 +239,36 @@ TEST_F(LifecycleLogTest, TrackedUtilsCompareValuesAndLogNothing) {
   EXPECT_TRUE(TTrackedUtils::GreaterThan(B, A));
   EXPECT_FALSE(TTrackedUtils::Equals(A, B));
   EXPECT_EQ(GLifecycleLogCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The suite's lifecycle tests pass on the container as built, in their run
+// order and also each on its own, and print nothing.
+TEST(LifecycleSuiteDeathTest, TestsPassSilently) {
+  using TTest = void (*)();
+  const TTest Tests[] = {TestLifecyclePush,          TestLifecyclePop,      TestLifecycleEmpty,
+                         TestLifecycleSetLengthGrow, TestLifecycleSetLengthShrink, TestLifecycleRemoveAt,
+                         TestLifecycleInsertAt,      TestLifecycleSqueeze,  TestLifecycleCopyOnWrite};
+  EXPECT_EXIT(
+      {
+        MatchStandardOutputOnly();
+        for (TTest T : Tests) T();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), testing::Eq(std::string()));
+  for (TTest T : Tests) {
+    EXPECT_EXIT(
+        {
+          MatchStandardOutputOnly();
+          ReleaseLifecycleLog();
+          T();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), testing::Eq(std::string()));
+  }
 }
 
 }  // namespace
