@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lifecycle.h"
-#include "suite.h"
 #include "stdoutonly.h"
+#include "suite.h"
 
 namespace {
 
@@ -249,9 +249,15 @@ namespace {
 // order and also each on its own, and print nothing.
 TEST(LifecycleSuiteDeathTest, TestsPassSilently) {
   using TTest = void (*)();
-  const TTest Tests[] = {TestLifecyclePush,          TestLifecyclePop,      TestLifecycleEmpty,
-                         TestLifecycleSetLengthGrow, TestLifecycleSetLengthShrink, TestLifecycleRemoveAt,
-                         TestLifecycleInsertAt,      TestLifecycleSqueeze,  TestLifecycleCopyOnWrite};
+  const TTest Tests[] = {TestLifecyclePush,
+                         TestLifecyclePop,
+                         TestLifecycleEmpty,
+                         TestLifecycleSetLengthGrow,
+                         TestLifecycleSetLengthShrink,
+                         TestLifecycleRemoveAt,
+                         TestLifecycleInsertAt,
+                         TestLifecycleSqueeze,
+                         TestLifecycleCopyOnWrite};
   EXPECT_EXIT(
       {
         MatchStandardOutputOnly();

@@ -30,10 +30,14 @@ void ReleaseLifecycleLog() noexcept {
 
 rt::ByteString EventName(TLifecycleEvent E) {
   switch (E) {
-    case leInitialize: return "Initialize";
-    case leFinalize: return "Finalize";
-    case leCopy: return "Copy";
-    case leAddRef: return "AddRef";
+    case leInitialize:
+      return "Initialize";
+    case leFinalize:
+      return "Finalize";
+    case leCopy:
+      return "Copy";
+    case leAddRef:
+      return "AddRef";
   }
   return rt::ToDecimal(E);
 }

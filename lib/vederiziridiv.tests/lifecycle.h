@@ -98,8 +98,6 @@ struct TTrackedUtils {
 
 // Orders canaries by the address they count in.
 struct TCanaryUtils {
-  static std::uint64_t Address(const TCanary& C) { return reinterpret_cast<std::uintptr_t>(C.FLive); }
-
   static bool Equals(const TCanary& A, const TCanary& B) { return A.FLive == B.FLive; }
   static bool LessThan(const TCanary& A, const TCanary& B) { return Address(A) < Address(B); }
   static bool GreaterThan(const TCanary& A, const TCanary& B) { return Address(A) > Address(B); }
@@ -108,6 +106,9 @@ struct TCanaryUtils {
   static std::int64_t Compare(const TCanary& A, const TCanary& B) {
     return static_cast<std::int64_t>(Address(A) - Address(B));
   }
+
+private:
+  static std::uint64_t Address(const TCanary& C) { return reinterpret_cast<std::uintptr_t>(C.FLive); }
 };
 
 using TTrackedArray = PlasticArray<TTracked, TTrackedUtils>;

@@ -89,7 +89,8 @@ void TestLifecycleRemoveAt() {
   ResetLog();
   A.RemoveAt(1);
   AssertEquals(CountEvents(leFinalize), 1, "TestLifecycleRemoveAt: must Finalize exactly the removed slot");
-  AssertEquals(static_cast<std::int32_t>(A.GetFilledLength()), 2, "TestLifecycleRemoveAt: length must be 2 after remove");
+  AssertEquals(static_cast<std::int32_t>(A.GetFilledLength()), 2,
+               "TestLifecycleRemoveAt: length must be 2 after remove");
   AssertEquals(A.GetItem(0).Value, 1, "TestLifecycleRemoveAt: [0] must be preserved");
   AssertEquals(A.GetItem(1).Value, 3, "TestLifecycleRemoveAt: [1] must be shifted value");
 }
@@ -129,7 +130,8 @@ void TestLifecycleSqueeze() {
   AssertEquals(CountEvents(leInitialize), 3, "TestLifecycleSqueeze: must Initialize 3 slots in new store");
   AssertEquals(CountEvents(leCopy), 3, "TestLifecycleSqueeze: must Copy 3 items to new store");
   AssertEquals(CountEvents(leFinalize), 3, "TestLifecycleSqueeze: must Finalize 3 slots in old store");
-  AssertEquals(static_cast<std::int32_t>(A.GetFilledLength()), 3, "TestLifecycleSqueeze: filled length must be preserved");
+  AssertEquals(static_cast<std::int32_t>(A.GetFilledLength()), 3,
+               "TestLifecycleSqueeze: filled length must be preserved");
   for (std::uint32_t I = 0; I <= 2; ++I)
     AssertEquals(A.GetItem(I).Value, 1, TMessage("TestLifecycleSqueeze: slot ", I, " value must be preserved"));
 }

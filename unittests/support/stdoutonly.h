@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdio>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 // For the body of a death test: the death test matches its pattern against
 // what the child writes to standard error, so send standard output there and
