@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks.h"
@@ -90,6 +91,8 @@ TEST(SuiteFailureLineDeathTest, EachCheckWritesExactlyItsLineAndExitsWithOne) {
        "FAILURE: m (got \"x\", expected \"\")\n"},
       {"string with a quote and a line feed", [] { AssertEquals(rt::ByteString("a\"b\nc"), "d", "m"); },
        "FAILURE: m (got \"a\"b\nc\", expected \"d\")\n"},
+      {"string with a zero byte", [] { AssertEquals(rt::ByteString(std::string_view("a\0b", 3)), "a", "m"); },
+       std::string("FAILURE: m (got \"a\0b\", expected \"a\")\n", 37)},
       {"strings differing only in length", [] { AssertEquals(rt::ByteString("ab"), "abc", "m"); },
        "FAILURE: m (got \"ab\", expected \"abc\")\n"},
       {"AssertTrue", [] { AssertTrue(false, "TestEmptyState: new array should be empty"); },
