@@ -14,7 +14,7 @@ std::int32_t SumByWalk(TIntArray& A) {
   std::int32_t V = 0;
   TIntArray::TEnumerator E = A.GetEnumerator();
   while (E.MoveNext()) {
-    E.GetCurrent(V);
+    E.Current(V);
     Sum += V;
   }
   return Sum;
@@ -41,7 +41,7 @@ void TestEnumeratorLiveMutationAppend() {
   A.Push(3);
   TIntArray::TEnumerator E = A.GetEnumerator();
   while (E.MoveNext()) {
-    E.GetCurrent(V);
+    E.Current(V);
     if (V <= 6) A.Push(V * 2);
   }
   AssertEquals(Signed(A.GetFilledLength()), 10, "TestEnumeratorLiveMutationAppend: length after live appends");
@@ -127,7 +127,7 @@ void TestStringArray() {
   AssertEquals(Signed(Idx), 2, "TestStringArray: Find cherry");
   V = "";
   TStrArray::TEnumerator E = A.GetEnumerator();
-  while (E.MoveNext()) E.GetCurrent(V);
+  while (E.MoveNext()) E.Current(V);
   AssertEquals(V, "cherry", "TestStringArray: last element via for-in");
 }
 
@@ -143,7 +143,7 @@ void TestLargeDataset() {
   A.GetItem(0, Prev);
   TIntArray::TEnumerator E = A.GetEnumerator();
   while (E.MoveNext()) {
-    E.GetCurrent(V);
+    E.Current(V);
     AssertTrue(Prev <= V, "TestLargeDataset: not sorted");
     Prev = V;
   }

@@ -15,7 +15,7 @@ void AssertOrderedWalk(TIntArray& A, bool Descending, const TMessage& M) {
   A.GetItem(0, Prev);
   TIntArray::TEnumerator E = A.GetEnumerator();
   while (E.MoveNext()) {
-    E.GetCurrent(V);
+    E.Current(V);
     AssertTrue(Descending ? Prev >= V : Prev <= V, M);
     Prev = V;
   }
@@ -121,7 +121,7 @@ void TestSortStability() {
   std::int32_t V = 0;
   TIntArray::TEnumerator E = A.GetEnumerator();
   while (E.MoveNext()) {
-    E.GetCurrent(V);
+    E.Current(V);
     switch (V) {
       case 1: ++Ones; break;
       case 2: ++Twos; break;
@@ -143,7 +143,7 @@ void TestShuffle() {
   std::int32_t V = 0;
   TIntArray::TEnumerator E = A.GetEnumerator();
   while (E.MoveNext()) {
-    E.GetCurrent(V);
+    E.Current(V);
     Sum += V;
   }
   AssertEquals(Sum, 4950, "TestShuffle: sum of shuffled elements must equal sum of original");

@@ -88,7 +88,7 @@ std::int32_t CountAscendingFromOne(TIntArray& A) {
   std::int32_t V = 0;
   TIntArray::TEnumerator E = A.GetEnumerator();
   while (E.MoveNext()) {
-    E.GetCurrent(V);
+    E.Current(V);
     ++Count;
     AssertEquals(V, Count, {"TestPrepareAndGrowFor: value at position ", Count});
   }
