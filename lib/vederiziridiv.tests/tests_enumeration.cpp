@@ -6,21 +6,7 @@
 #include "bytestring.h"
 #include "checks.h"
 #include "suite.h"
-
-namespace {
-
-std::int32_t SumByWalk(TIntArray& A) {
-  std::int32_t Sum = 0;
-  std::int32_t V = 0;
-  TIntArray::TEnumerator E = A.GetEnumerator();
-  while (E.MoveNext()) {
-    E.Current(V);
-    Sum += V;
-  }
-  return Sum;
-}
-
-}  // namespace
+#include "walks.h"
 
 void TestEnumerator() {
   TIntArray A;
@@ -133,18 +119,10 @@ void TestStringArray() {
 
 void TestLargeDataset() {
   TIntArray A;
-  std::int32_t Prev = 0;
-  std::int32_t V = 0;
   for (std::int32_t I = 1; I <= 100000; ++I) A.Push(I);
   AssertEquals(Signed(A.GetFilledLength()), 100000, "TestLargeDataset: length after 100k pushes");
   AssertEquals(A.GetItem(0), 1, "TestLargeDataset: first element");
   AssertEquals(A.GetItem(99999), 100000, "TestLargeDataset: last element");
   A.Sort();
-  A.GetItem(0, Prev);
-  TIntArray::TEnumerator E = A.GetEnumerator();
-  while (E.MoveNext()) {
-    E.Current(V);
-    AssertTrue(Prev <= V, "TestLargeDataset: not sorted");
-    Prev = V;
-  }
+  AssertOrderedWalk(A, false, "TestLargeDataset: not sorted");
 }

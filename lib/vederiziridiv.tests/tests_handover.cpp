@@ -4,22 +4,9 @@
 
 #include "checks.h"
 #include "suite.h"
+#include "walks.h"
 
 namespace {
-
-// Walks A and checks that every value keeps the order against the one
-// before it; item 0 starts as its own predecessor.
-void AssertOrderedWalk(TIntArray& A, bool Descending, const TMessage& M) {
-  std::int32_t Prev = 0;
-  std::int32_t V = 0;
-  A.GetItem(0, Prev);
-  TIntArray::TEnumerator E = A.GetEnumerator();
-  while (E.MoveNext()) {
-    E.Current(V);
-    AssertTrue(Descending ? Prev >= V : Prev <= V, M);
-    Prev = V;
-  }
-}
 
 void AssertAscendingWalk(TIntArray& A, const TMessage& M) { AssertOrderedWalk(A, false, M); }
 void AssertDescendingWalk(TIntArray& A, const TMessage& M) { AssertOrderedWalk(A, true, M); }
@@ -139,14 +126,7 @@ void TestShuffle() {
   for (std::int32_t I = 0; I <= 99; ++I) A.Push(I);
   A.Shuffle();
   AssertEquals(Signed(A.GetFilledLength()), 100, "TestShuffle: length preserved");
-  std::int32_t Sum = 0;
-  std::int32_t V = 0;
-  TIntArray::TEnumerator E = A.GetEnumerator();
-  while (E.MoveNext()) {
-    E.Current(V);
-    Sum += V;
-  }
-  AssertEquals(Sum, 4950, "TestShuffle: sum of shuffled elements must equal sum of original");
+  AssertEquals(SumByWalk(A), 4950, "TestShuffle: sum of shuffled elements must equal sum of original");
   A.Sort();
   AssertAscendingWalk(A, "TestShuffle: not sorted after sort post-shuffle");
 }
