@@ -34,5 +34,8 @@ void AssertFalse(bool Condition, const TMessage& Msg);
 void AssertEquals(std::int32_t Got, std::int32_t Expected, const TMessage& Msg);
 void AssertEquals(const rt::ByteString& Got, const rt::ByteString& Expected, const TMessage& Msg);
 
+// A length or an unsigned index as the 32-bit signed value the checks compare.
+constexpr std::int32_t Signed(std::uint32_t Value) noexcept { return static_cast<std::int32_t>(Value); }
+
 // An integer container holding Values in order, built by single pushes.
 TIntArray MakeIntArray(std::initializer_list<std::int32_t> Values);

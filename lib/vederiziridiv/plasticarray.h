@@ -25,6 +25,12 @@
 #include "plainarray.h"
 #include "runtimeerror.h"
 
+// C++ range-for over a container, a view or a filtered enumerator: a
+// for-each walk whose end is decided by each MoveNext.
+template <class Enumerator>
+class TForEachIterator;
+struct TForEachEnd;
+
 template <class T, class Utils>
 class PlasticArray {
   static_assert(alignof(T) <= 16, "slots start 16 bytes into the block");
@@ -118,8 +124,11 @@ public:
 
   // Enumerators and read-only view.
   TEnumerator GetEnumerator();
+  TEnumerator GetEnumerator() const;
   TFilteredEnumerator Without(const T& Value);
   TReadOnlyView GetReadOnlyView();
+  TForEachIterator<TEnumerator> begin() const;
+  TForEachEnd end() const noexcept;
 
 private:
   friend struct PlasticArrayAccess;  // white-box access for the unit tests
@@ -137,6 +146,10 @@ private:
   static void CopyUsedSlots(const TStructure& From, TStructure& To);
   // Finalise slots Length - 1 down to NewLength, highest first.
   void FinalizeDownTo(std::int64_t NewLength) noexcept;
+  // SortSubrange's checks and sort, with the scan conditions IsAfter(P, X)
+  // (the pivot sorts after X) and IsBefore(P, X).
+  template <class IsAfter, class IsBefore>
+  void SortSubrangeBy(std::int32_t L, std::int32_t R, const IsAfter& After, const IsBefore& Before);
 
   static void InitializeSlot(T* Slot) {
     // A trivially constructible slot keeps the bytes the block held.

@@ -1,3 +1,136 @@
 #pragma once
 
-// (not yet built)
+// Sorting, shuffling and binary search. Included by plasticarray.h.
+
+#include <new>
+
+#include "arrayutils.h"
+
+namespace plasticarraydetail {
+
+// The pivot P and the swap temporary Q of one range sort, each an element
+// value in its own right: P is initialised before Q, and finalised before Q.
+template <class T>
+struct TSortValues {
+  TSortValues() {
+    ::new (static_cast<void*>(&P)) T;
+    try {
+      ::new (static_cast<void*>(&Q)) T;
+    } catch (...) {
+      P.~T();
+      throw;
+    }
+  }
+  ~TSortValues() {
+    P.~T();
+    Q.~T();
+  }
+  TSortValues(const TSortValues&) = delete;
+  TSortValues& operator=(const TSortValues&) = delete;
+
+  union {
+    T P;
+  };
+  union {
+    T Q;
+  };
+};
+
+// Hoare partition of A[L..R] around the value of the middle slot, taken anew
+// at each pass. The scans are bounded by the range, so an inconsistent order
+// cannot lead them out of it (a consistent one never gets there). The call
+// recurses into the smaller part and loops on the larger, which keeps the
+// stack logarithmic and yields the same order.
+template <class T, class IsAfter, class IsBefore>
+void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const IsBefore& Before) {
+  TSortValues<T> V;
+  for (;;) {
+    std::int32_t I = L;
+    std::int32_t J = R;
+    V.P = A[(std::int64_t{L} + R) / 2];
+    do {
+      while (I < R && After(V.P, A[I])) ++I;
+      while (J > L && Before(V.P, A[J])) --J;
+      if (I <= J) {
+        V.Q = A[I];
+        A[I] = A[J];
+        A[J] = V.Q;
+        ++I;
+        --J;
+      }
+    } while (I <= J);
+    // Left [L, J] and right [I, R] remain.
+    if (J - L < R - I) {
+      if (L < J) SortRange(A, L, J, After, Before);
+      if (I >= R) return;
+      L = I;
+    } else {
+      if (I < R) SortRange(A, I, R, After, Before);
+      if (L >= J) return;
+      R = J;
+    }
+  }
+}
+
+}  // namespace plasticarraydetail
+
+template <class T, class Utils>
+template <class IsAfter, class IsBefore>
+void PlasticArray<T, Utils>::SortSubrangeBy(std::int32_t L, std::int32_t R, const IsAfter& After,
+                                            const IsBefore& Before) {
+  rt::Assert(FData != nullptr);
+  rt::Assert(L >= 0);
+  rt::Assert(std::int64_t{L} < FData->FUsedSize);
+  rt::Assert(R >= 0);
+  rt::Assert(std::int64_t{R} < FData->FUsedSize);
+  rt::Assert(L < R);
+  EnsureUnique();
+  plasticarraydetail::SortRange(FData->Slots(), L, R, After, Before);
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc) {
+  SortSubrangeBy(
+      L, R, [CompareFunc](const T& P, const T& X) { return CompareFunc(P, X) > 0; },
+      [CompareFunc](const T& P, const T& X) { return CompareFunc(P, X) < 0; });
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::SortSubrange(std::int32_t L, std::int32_t R) {
+  SortSubrangeBy(
+      L, R, [](const T& P, const T& X) { return Utils::GreaterThan(P, X); },
+      [](const T& P, const T& X) { return Utils::LessThan(P, X); });
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Sort(TCompareFunc CompareFunc) {
+  if (GetFilledLength() < 2) return;
+  // The range bounds are 32-bit signed.
+  rt::Assert(FData->FUsedSize < 2147483647);
+  SortSubrange(0, static_cast<std::int32_t>(FData->FUsedSize - 1), CompareFunc);
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Sort() {
+  if (GetFilledLength() < 2) return;
+  rt::Assert(FData->FUsedSize < 2147483647);
+  SortSubrange(0, static_cast<std::int32_t>(FData->FUsedSize - 1));
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::Shuffle() {
+  if (GetIsEmpty()) return;
+  EnsureUnique();
+  // Raw bytes: ownership moves with them, no lifecycle operation runs.
+  FisherYatesShuffle(FData->Slots(), GetFilledLength(), static_cast<std::uint32_t>(sizeof(T)));
+}
+
+template <class T, class Utils>
+std::uint32_t PlasticArray<T, Utils>::Find(const T& Target) const {
+  if (GetIsEmpty()) return 0;
+  // The search bounds are 32-bit signed.
+  rt::CheckRange(FData->FUsedSize <= 2147483647);
+  const T* Slots = FData->Slots();
+  const auto Search = [Slots, &Target](std::int32_t I) { return Utils::Compare(Slots[I], Target); };
+  return static_cast<std::uint32_t>(BinarySearch(0, static_cast<std::int32_t>(FData->FUsedSize), Search));
+}

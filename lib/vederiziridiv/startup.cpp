@@ -2,12 +2,23 @@
 
 #include <cstdlib>
 
+#include "lifecycle.h"
+#include "runtimeerror.h"
+#include "selftests.h"
+
 namespace {
 
-void VederiziridivTearDown() {}
+void VederiziridivTearDown() { ReleaseLifecycleLog(); }
 
 }  // namespace
 
 void VederiziridivStartUp() {
-  std::atexit(VederiziridivTearDown);
+  RunTests();
+  RunMoreTests();
+  TestDistillLeak();
+  TestDistillLeak2();
+  // Armed only once the suite has passed, so that a stop during it skips
+  // the tear-down. Registered after the heap's reporter was constructed, it
+  // runs before the report.
+  rt::Assert(std::atexit(VederiziridivTearDown) == 0);
 }

@@ -1,0 +1,71 @@
+#include "arrayutils.h"
+
+#include <cstring>
+#include <limits>
+
+#include "heap.h"
+#include "random.h"
+#include "runtimeerror.h"
+
+namespace {
+
+// The swap loop, with the element size fixed at compile time where it can be
+// (Size 0: taken from ElementSize), so small elements swap without a call.
+template <std::size_t Size>
+void ShuffleThrough(unsigned char* Bytes, std::uint32_t Count, std::size_t ElementSize, void* Temporary) {
+  const std::size_t Width = Size != 0 ? Size : ElementSize;
+  for (std::uint32_t Index = Count - 1; Index > 0; --Index) {
+    const std::uint32_t Subindex = rt::RandomBelow(Index + 1);
+    if (Subindex == Index) continue;
+    unsigned char* A = Bytes + std::uint64_t{Subindex} * Width;
+    unsigned char* B = Bytes + std::uint64_t{Index} * Width;
+    std::memcpy(Temporary, A, Width);
+    std::memcpy(A, B, Width);
+    std::memcpy(B, Temporary, Width);
+  }
+}
+
+}  // namespace
+
+void FisherYatesShuffle(void* Buffer, std::uint32_t Count, std::uint32_t ElementSize) {
+  if (Count < 2) return;
+  // One temporary for the whole call, taken before anything moves.
+  void* Temporary = HeapAllocate(ElementSize);
+  auto* Bytes = static_cast<unsigned char*>(Buffer);
+  switch (ElementSize) {
+    case 4: ShuffleThrough<4>(Bytes, Count, ElementSize, Temporary); break;
+    case 8: ShuffleThrough<8>(Bytes, Count, ElementSize, Temporary); break;
+    default: ShuffleThrough<0>(Bytes, Count, ElementSize, Temporary); break;
+  }
+  HeapRelease(Temporary);
+}
+
+rt::ByteString Join(std::span<const rt::ByteString> Input, const rt::ByteString& Separator) {
+  constexpr std::uint64_t kMaxSum = std::numeric_limits<std::uint32_t>::max();
+  if (Input.empty()) return {};
+  std::uint64_t ItemBytes = 0;
+  for (const rt::ByteString& Item : Input) {
+    ItemBytes += Item.Length();
+    rt::CheckRange(ItemBytes <= kMaxSum);
+  }
+  std::uint64_t SeparatorBytes = 0;
+  std::uint64_t Total = 0;
+  rt::CheckRange(!__builtin_mul_overflow(std::uint64_t{Input.size() - 1}, std::uint64_t{Separator.Length()},
+                                         &SeparatorBytes) &&
+                 !__builtin_add_overflow(ItemBytes, SeparatorBytes, &Total) && Total < kMaxSum);
+  rt::ByteString Result;
+  if (Total == 0) return Result;
+  Result.SetLength(static_cast<std::size_t>(Total));
+  char* Write = Result.UniqueData();
+  bool First = true;
+  for (const rt::ByteString& Item : Input) {
+    if (!First) {
+      std::memcpy(Write, Separator.Data(), Separator.Length());
+      Write += Separator.Length();
+    }
+    First = false;
+    std::memcpy(Write, Item.Data(), Item.Length());
+    Write += Item.Length();
+  }
+  return Result;
+}

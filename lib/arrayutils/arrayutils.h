@@ -1,0 +1,47 @@
+#pragma once
+
+// Stand-alone helpers over raw element buffers, index ranges and byte
+// strings: shuffling, bisection and joining.
+
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+#include "bytestring.h"
+#include "functionref.h"
+
+// Evaluates the item at index I against the sought value: negative when the
+// item orders before it, zero on a match, positive when it orders after.
+using TSearchEvaluationFunc = FunctionRef<std::int64_t(std::int32_t)>;
+
+// Permutes Count elements of ElementSize bytes each, stored back to back
+// from Buffer, uniformly at random. Elements move as raw bytes. Below two
+// elements nothing happens; otherwise it makes exactly Count - 1 draws from
+// the process-wide generator, so every run shuffles the same way.
+void FisherYatesShuffle(void* Buffer, std::uint32_t Count, std::uint32_t ElementSize);
+
+// Bisects [L, R) through SearchEvaluationFunc (a TSearchEvaluationFunc or any
+// callable of that shape, which then inlines). Returns the first probed index
+// that matches, otherwise the last index probed; every probe and the result
+// lie in [L, R - 1]. At most floor(log2(R - L)) + 1 evaluations. An empty
+// range makes no evaluation and returns L.
+template <class F>
+  requires std::is_invocable_r_v<std::int64_t, F&, std::int32_t>
+std::int32_t BinarySearch(std::int32_t L, std::int32_t R, F&& SearchEvaluationFunc) {
+  std::int32_t M = L;
+  while (L < R) {
+    // R - L reaches 4294967295, so the midpoint is formed in 64 bits.
+    M = static_cast<std::int32_t>(L + (std::int64_t{R} - L) / 2);
+    const std::int64_t Comp = SearchEvaluationFunc(M);
+    if (Comp == 0) return M;
+    if (Comp < 0)
+      L = M + 1;
+    else
+      R = M;
+  }
+  return M;
+}
+
+// The items in order with Separator in every gap between neighbours, empty
+// items included. A joined length above 4294967294 bytes is a range failure.
+rt::ByteString Join(std::span<const rt::ByteString> Input, const rt::ByteString& Separator);
