@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,21 @@ IntArray ArrayOf(const Ints& Values) {
   return A;
 }
 
+// A private copy of Source, made without timing (the un-sharing write
+// rewrites element 0 with its own value).
+void PrivateCopy(const IntArray& Source, IntArray& Target) {
+  Target = Source;
+  Target.SetItem(0, Source.GetItem(0));
+}
+
+// Cases with an untimed set-up in every round time themselves: pausing the
+// benchmark's own timer costs microseconds on this kind of machine.
+using TClock = std::chrono::steady_clock;
+
+void SetElapsed(benchmark::State& State, TClock::time_point Start) {
+  State.SetIterationTime(std::chrono::duration<double>(TClock::now() - Start).count());
+}
+
 // --- Push ---------------------------------------------------------------
 
 void PushEmptyOurs(benchmark::State& State) {
@@ -56,6 +72,28 @@ void PushEmptyVector(benchmark::State& State) {
   const std::uint32_t N = SizeOf(State);
   for (auto _ : State) {
     Ints V;
+    for (std::uint32_t I = 0; I < N; ++I) V.push_back(static_cast<std::int32_t>(I));
+    benchmark::DoNotOptimize(V.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void PushPreparedOurs(benchmark::State& State) {
+  const std::uint32_t N = SizeOf(State);
+  for (auto _ : State) {
+    IntArray A;
+    A.Prepare(N);
+    for (std::uint32_t I = 0; I < N; ++I) A.Push(static_cast<std::int32_t>(I));
+    benchmark::DoNotOptimize(A);
+    benchmark::ClobberMemory();
+  }
+}
+
+void PushReservedVector(benchmark::State& State) {
+  const std::uint32_t N = SizeOf(State);
+  for (auto _ : State) {
+    Ints V;
+    V.reserve(N);
     for (std::uint32_t I = 0; I < N; ++I) V.push_back(static_cast<std::int32_t>(I));
     benchmark::DoNotOptimize(V.data());
     benchmark::ClobberMemory();
@@ -87,6 +125,24 @@ void SumRangeForVector(benchmark::State& State) {
   for (auto _ : State) {
     std::int64_t Sum = 0;
     for (std::int32_t X : V) Sum += X;
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void SumWalkOurs(benchmark::State& State) {
+  const IntArray A = ArrayOf(RandomInts(SizeOf(State), 1));
+  for (auto _ : State) {
+    std::int64_t Sum = 0;
+    for (IntArray::TEnumerator E = A.GetEnumerator(); E.MoveNext();) Sum += E.Current();
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void SumRangeForOurs(benchmark::State& State) {
+  const IntArray A = ArrayOf(RandomInts(SizeOf(State), 1));
+  for (auto _ : State) {
+    std::int64_t Sum = 0;
+    for (std::int32_t X : A) Sum += X;
     benchmark::DoNotOptimize(Sum);
   }
 }
@@ -152,6 +208,132 @@ void MallocMemcpy(benchmark::State& State) {
   std::free(Buffer);
 }
 
+// An exactly full block is handed over as it is.
+void DistillOurs(benchmark::State& State) {
+  const Ints Values = RandomInts(SizeOf(State), 5);
+  for (auto _ : State) {
+    IntArray A;
+    A.Prepare(SizeOf(State));
+    for (std::int32_t V : Values) A.Push(V);
+    const TClock::time_point Start = TClock::now();
+    IntArray::TArray Out = A.Distill();
+    benchmark::DoNotOptimize(Out.Data());
+    SetElapsed(State, Start);
+  }
+}
+
+void CopyOutVector(benchmark::State& State) {
+  const Ints Values = RandomInts(SizeOf(State), 5);
+  for (auto _ : State) {
+    Ints Out;
+    const TClock::time_point Start = TClock::now();
+    Out.assign(Values.begin(), Values.end());
+    benchmark::DoNotOptimize(Out.data());
+    SetElapsed(State, Start);
+  }
+}
+
+// --- Sorting ------------------------------------------------------------
+
+enum class TOrder { Random, Sorted, Reversed, Equal };
+
+Ints SortInput(std::uint32_t N, TOrder Order) {
+  Ints Values = RandomInts(N, 4);
+  switch (Order) {
+    case TOrder::Random: break;
+    case TOrder::Sorted: std::sort(Values.begin(), Values.end()); break;
+    case TOrder::Reversed: std::sort(Values.begin(), Values.end(), std::greater<>()); break;
+    case TOrder::Equal: std::fill(Values.begin(), Values.end(), 42); break;
+  }
+  return Values;
+}
+
+std::int32_t CompareInts(const std::int32_t& A, const std::int32_t& B) { return (A > B) - (A < B); }
+
+int QsortCompare(const void* A, const void* B) {
+  const std::int32_t X = *static_cast<const std::int32_t*>(A);
+  const std::int32_t Y = *static_cast<const std::int32_t*>(B);
+  return (X > Y) - (X < Y);
+}
+
+template <TOrder Order, bool WithCompareFunc>
+void SortOurs(benchmark::State& State) {
+  const IntArray Source = ArrayOf(SortInput(SizeOf(State), Order));
+  IntArray A;
+  for (auto _ : State) {
+    PrivateCopy(Source, A);
+    const TClock::time_point Start = TClock::now();
+    if constexpr (WithCompareFunc)
+      A.Sort(CompareInts);
+    else
+      A.Sort();
+    benchmark::ClobberMemory();
+    SetElapsed(State, Start);
+  }
+}
+
+template <TOrder Order>
+void StdSort(benchmark::State& State) {
+  const Ints Source = SortInput(SizeOf(State), Order);
+  Ints V;
+  for (auto _ : State) {
+    V = Source;
+    const TClock::time_point Start = TClock::now();
+    std::sort(V.begin(), V.end(), [](std::int32_t A, std::int32_t B) { return A < B; });
+    benchmark::ClobberMemory();
+    SetElapsed(State, Start);
+  }
+}
+
+template <TOrder Order>
+void Qsort(benchmark::State& State) {
+  const Ints Source = SortInput(SizeOf(State), Order);
+  Ints V;
+  for (auto _ : State) {
+    V = Source;
+    const TClock::time_point Start = TClock::now();
+    std::qsort(V.data(), V.size(), sizeof(std::int32_t), QsortCompare);
+    benchmark::ClobberMemory();
+    SetElapsed(State, Start);
+  }
+}
+
+// --- Binary search --------------------------------------------------------
+
+// Present values in a random order of probes.
+constexpr std::uint32_t kProbes = 4096;
+
+Ints EvenInts(std::uint32_t N) {
+  Ints Values(N);
+  for (std::uint32_t I = 0; I < N; ++I) Values[I] = static_cast<std::int32_t>(2 * I);
+  return Values;
+}
+
+Ints Probes(std::uint32_t N) {
+  std::mt19937 Rng(6);
+  Ints Values(kProbes);
+  for (std::int32_t& V : Values) V = static_cast<std::int32_t>(2 * (Rng() % N));
+  return Values;
+}
+
+void FindOurs(benchmark::State& State) {
+  const IntArray A = ArrayOf(EvenInts(SizeOf(State)));
+  const Ints Targets = Probes(SizeOf(State));
+  std::uint32_t Next = 0;
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(A.Find(Targets[Next++ % kProbes]));
+  }
+}
+
+void LowerBound(benchmark::State& State) {
+  const Ints V = EvenInts(SizeOf(State));
+  const Ints Targets = Probes(SizeOf(State));
+  std::uint32_t Next = 0;
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(std::lower_bound(V.begin(), V.end(), Targets[Next++ % kProbes]));
+  }
+}
+
 // --- Registration and the ratio table -------------------------------------
 
 struct TPair {
@@ -166,33 +348,65 @@ std::vector<TPair>& Pairs() {
   return All;
 }
 
-// Each benchmark is registered once, however many pairs name it.
-void Register(const char* Name, void (*Function)(benchmark::State&)) {
+enum class TTiming { Auto, Manual, ManualFixed };
+
+// Each benchmark is registered once, however many pairs name it. A case
+// whose untimed set-up outweighs its timed part also gets a fixed number of
+// iterations, about 10^8 / n, or the set-up would run for hours.
+void Register(const char* Name, void (*Function)(benchmark::State&), TTiming Timing) {
   static std::set<std::string> Registered;
   if (!Registered.insert(Name).second) return;
-  benchmark::internal::Benchmark* B = benchmark::RegisterBenchmark(Name, Function);
-  for (std::int64_t N : kSizes) B->Arg(N);
-  B->Unit(benchmark::kMicrosecond);
+  for (std::int64_t N : kSizes) {
+    benchmark::internal::Benchmark* B = benchmark::RegisterBenchmark(Name, Function)->Arg(N);
+    B->Unit(benchmark::kMicrosecond);
+    if (Timing != TTiming::Auto) B->UseManualTime();
+    if (Timing == TTiming::ManualFixed) B->Iterations(std::max<std::int64_t>(10, 100000000 / N));
+  }
 }
 
 void Compare(const char* Case, const char* Ours, void (*OursFunction)(benchmark::State&), const char* Reference,
-             void (*ReferenceFunction)(benchmark::State&), double Target) {
-  Register(Ours, OursFunction);
-  Register(Reference, ReferenceFunction);
+             void (*ReferenceFunction)(benchmark::State&), double Target, TTiming Timing = TTiming::Auto) {
+  Register(Ours, OursFunction, Timing);
+  Register(Reference, ReferenceFunction, Timing);
   Pairs().push_back({Case, Ours, Reference, Target});
 }
 
 void RegisterAll() {
   Compare("Push from empty vs push_back", "PushEmpty/PlasticArray", PushEmptyOurs, "PushEmpty/vector",
           PushEmptyVector, 1.5);
+  Compare("Push after Prepare vs push_back after reserve", "PushPrepared/PlasticArray", PushPreparedOurs,
+          "PushReserved/vector", PushReservedVector, 1.2);
   Compare("Sum by GetItem vs indexing", "SumGetItem/PlasticArray", SumGetItemOurs, "SumIndex/vector", SumIndexVector,
           1.3);
-  Register("SumRangeFor/vector", SumRangeForVector);
+  Compare("Sum by for-each walk vs range-for", "SumWalk/PlasticArray", SumWalkOurs, "SumRangeFor/vector",
+          SumRangeForVector, 1.3);
+  Compare("Sum by range-for vs range-for", "SumRangeFor/PlasticArray", SumRangeForOurs, "SumRangeFor/vector",
+          SumRangeForVector, 1.3);
 
+  Compare("Sort() random vs std::sort", "SortRandom/PlasticArray", SortOurs<TOrder::Random, false>,
+          "SortRandom/std::sort", StdSort<TOrder::Random>, 1.2, TTiming::Manual);
+  Compare("Sort(CompareFunc) random vs qsort", "SortFuncRandom/PlasticArray", SortOurs<TOrder::Random, true>,
+          "SortRandom/qsort", Qsort<TOrder::Random>, 1.0, TTiming::Manual);
+  Compare("Sort() sorted vs std::sort", "SortSorted/PlasticArray", SortOurs<TOrder::Sorted, false>,
+          "SortSorted/std::sort", StdSort<TOrder::Sorted>, 0, TTiming::Manual);
+  Compare("Sort(CompareFunc) sorted vs qsort", "SortFuncSorted/PlasticArray", SortOurs<TOrder::Sorted, true>,
+          "SortSorted/qsort", Qsort<TOrder::Sorted>, 0, TTiming::Manual);
+  Compare("Sort() reversed vs std::sort", "SortReversed/PlasticArray", SortOurs<TOrder::Reversed, false>,
+          "SortReversed/std::sort", StdSort<TOrder::Reversed>, 0, TTiming::Manual);
+  Compare("Sort(CompareFunc) reversed vs qsort", "SortFuncReversed/PlasticArray", SortOurs<TOrder::Reversed, true>,
+          "SortReversed/qsort", Qsort<TOrder::Reversed>, 0, TTiming::Manual);
+  Compare("Sort() all-equal vs std::sort", "SortEqual/PlasticArray", SortOurs<TOrder::Equal, false>,
+          "SortEqual/std::sort", StdSort<TOrder::Equal>, 0, TTiming::Manual);
+  Compare("Sort(CompareFunc) all-equal vs qsort", "SortFuncEqual/PlasticArray", SortOurs<TOrder::Equal, true>,
+          "SortEqual/qsort", Qsort<TOrder::Equal>, 0, TTiming::Manual);
+
+  Compare("Find vs std::lower_bound", "Find/PlasticArray", FindOurs, "Find/std::lower_bound", LowerBound, 1.3);
   Compare("Assignment (sharing) vs vector copy", "Share/PlasticArray", ShareOurs, "Copy/vector", CopyVector, 0);
   Compare("Un-sharing write vs memcpy", "Unshare/PlasticArray", UnshareOurs, "Copy/memcpy", MemcpyInto, 1.5);
   Compare("Un-sharing write vs malloc+memcpy", "Unshare/PlasticArray", UnshareOurs, "Copy/malloc+memcpy",
           MallocMemcpy, 0);
+  Compare("Distill of a full block vs copying a vector out", "Distill/PlasticArray", DistillOurs, "CopyOut/vector",
+          CopyOutVector, 0, TTiming::ManualFixed);
 }
 
 // The console output, and at the end the table of ratios. With repetitions
@@ -202,11 +416,12 @@ public:
   void ReportRuns(const std::vector<Run>& Reports) override {
     for (const Run& R : Reports) {
       if (R.error_occurred) continue;
-      const std::string Name = R.run_name.str();
+      // Name and size only: a fixed iteration count also shows in the name.
+      const std::string Name = R.run_name.function_name + "/" + R.run_name.args;
       if (R.run_type == Run::RT_Aggregate) {
-        if (R.aggregate_name == "median") FMedians[Name] = R.GetAdjustedCPUTime();
+        if (R.aggregate_name == "median") FMedians[Name] = R.GetAdjustedRealTime();
       } else {
-        FRuns[Name].push_back(R.GetAdjustedCPUTime());
+        FRuns[Name].push_back(R.GetAdjustedRealTime());
       }
     }
     ConsoleReporter::ReportRuns(Reports);
