@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -141,7 +142,7 @@ private:
     TSlot& S = AnySlot();
     const std::uint32_t L = Length(S);
     const bool TooLong = L >= kLongest;
-    switch (Below(16)) {
+    switch (Below(24)) {
       case 0:
       case 1:
       case 2:
@@ -156,13 +157,37 @@ private:
       case 7:
       case 8: return DoAssign(S, AnySlot());
       case 9: return DoHandOver(S);
+      case 10: return DoSetLength(S);
+      case 11: return DoReserve(S);
+      case 12: return DoSqueeze(S);
+      case 13:
+        if (TooLong) return DoRemoveAt(S);
+        return DoInsertAt(S);
+      case 14: return DoRemoveAt(S);
+      case 15: return DoRemoveShiftLeftInsert(S);
+      case 16: return DoRemoveByValue(S);
+      case 17: return DoReplace(S);
+      case 18: return DoContains(S);
+      case 19: return DoSort(S);
+      case 20: return DoShuffle(S);
+      case 21: return DoWalk(S);
       default: return DoPush(S);
     }
   }
 
+  // The last index holding V, or -1.
+  std::int64_t LastIndexOf(const TSlot& S, const T& V) const {
+    for (std::size_t I = S.Values.size(); I-- > 0;)
+      if (Utils::Equals(S.Values[I], V)) return static_cast<std::int64_t>(I);
+    return -1;
+  }
+
   void DoPush(TSlot& S) {
     FOp = "Push";
-    const T& V = AnyValue();
+    DoPushValue(S, AnyValue());
+  }
+
+  void DoPushValue(TSlot& S, const T& V) {
     const std::uint32_t L = Length(S);
     const void* Before = PlasticArrayAccess::Block(S.A);
     const bool WasShared = Shared(S);
@@ -283,6 +308,230 @@ private:
     H.Values = S.Values;
     S.Values.clear();
     S.Capacity = kNoBlock;
+  }
+
+  void DoSetLength(TSlot& S) {
+    FOp = "SetFilledLength";
+    const std::uint32_t L = Length(S);
+    const std::uint32_t N = Below(3) == 0 ? 0 : Below(kLongest + 8);
+    S.A.SetFilledLength(N);
+    if (N == L || (N == 0 && L == 0)) return;
+    if (S.Capacity == kNoBlock) Private(S, N);
+    else if (N > S.Capacity) Private(S, Grown(S.Capacity, N));
+    else if (Shared(S)) Private(S, S.Capacity);
+    S.Values.resize(N);  // new slots are initialised: the element's default value
+  }
+
+  void DoReserve(TSlot& S) {
+    const std::uint32_t L = Length(S);
+    if (Below(2)) {
+      FOp = "Prepare";
+      const std::uint32_t N = std::max<std::uint32_t>(L, 1) + Below(40);
+      S.A.Prepare(N);
+      if (S.Capacity == kNoBlock || N > S.Capacity) Private(S, N);
+    } else {
+      FOp = "GrowFor";
+      const std::uint32_t N = 1 + Below(40);
+      S.A.GrowFor(N);
+      if (S.Capacity == kNoBlock || L + N > S.Capacity) Private(S, Grown(S.Capacity, L + N));
+    }
+  }
+
+  void DoSqueeze(TSlot& S) {
+    FOp = "Squeeze";
+    S.A.Squeeze();
+    if (S.Capacity != kNoBlock && S.Capacity != Length(S)) Private(S, Length(S));
+  }
+
+  void DoInsertAt(TSlot& S) {
+    FOp = "InsertAt";
+    const std::uint32_t L = Length(S);
+    const T& V = AnyValue();
+    // Without a block any index appends.
+    const std::uint32_t I = S.Capacity == kNoBlock ? Below(8) : Below(L + 1);
+    const bool WasShared = Shared(S);
+    S.A.InsertAt(I, V);
+    if (S.Capacity == kNoBlock) Private(S, 1);
+    else if (L + 1 > S.Capacity) Private(S, Grown(S.Capacity, L + 1));
+    else if (WasShared) Private(S, S.Capacity);
+    S.Values.insert(S.Values.begin() + std::min(I, L), V);
+  }
+
+  void DoRemoveAt(TSlot& S) {
+    FOp = "RemoveAt";
+    if (S.Values.empty()) return;
+    const std::uint32_t I = Below(S.Values.size());
+    S.A.RemoveAt(I);
+    S.Values.erase(S.Values.begin() + I);
+    if (Shared(S)) Private(S, S.Capacity);
+  }
+
+  void DoRemoveShiftLeftInsert(TSlot& S) {
+    FOp = "RemoveShiftLeftInsert";
+    if (S.Values.empty()) return;
+    const std::uint32_t Insert = Below(S.Values.size());
+    const std::uint32_t Remove = Below(Insert + 1);
+    const T& V = AnyValue();
+    S.A.RemoveShiftLeftInsert(Remove, Insert, V);
+    S.Values.erase(S.Values.begin() + Remove);
+    S.Values.insert(S.Values.begin() + Insert, V);
+    if (Shared(S)) Private(S, S.Capacity);
+  }
+
+  void DoRemoveByValue(TSlot& S) {
+    const T& V = AnyValue();
+    const std::int64_t Last = LastIndexOf(S, V);
+    const bool WasShared = Shared(S);
+    switch (Below(3)) {
+      case 0:
+        FOp = "Remove";
+        S.A.Remove(V);
+        if (Last >= 0) S.Values.erase(S.Values.begin() + Last);
+        break;
+      case 1:
+        FOp = "RemoveAll";
+        S.A.RemoveAll(V);
+        std::erase_if(S.Values, [&](const T& E) { return Utils::Equals(E, V); });
+        break;
+      default:
+        FOp = "RemoveAllTrailing";
+        if (Last + 1 != static_cast<std::int64_t>(Length(S))) return S.A.RemoveAllTrailing(V);  // no match at the end
+        S.A.RemoveAllTrailing(V);
+        while (!S.Values.empty() && Utils::Equals(S.Values.back(), V)) S.Values.pop_back();
+        break;
+    }
+    if (Last >= 0 && WasShared) Private(S, S.Capacity);
+  }
+
+  void DoReplace(TSlot& S) {
+    FOp = "Replace";
+    const T& V = AnyValue();
+    const T& NewValue = AnyValue();
+    const std::int64_t Last = LastIndexOf(S, V);
+    const bool WasShared = Shared(S);
+    S.A.Replace(V, NewValue);
+    if (Last < 0) return;
+    S.Values[static_cast<std::size_t>(Last)] = NewValue;
+    if (WasShared) Private(S, S.Capacity);
+  }
+
+  void DoContains(TSlot& S) {
+    FOp = "Contains";
+    const T& V = AnyValue();
+    const std::int64_t Last = LastIndexOf(S, V);
+    Expect(S.A.Contains(V) == (Last >= 0), "Contains(Value)");
+    std::uint32_t Index = 0;
+    Expect(S.A.Contains(V, Index) == (Last >= 0), "Contains(Value, IndexResult)");
+    Expect(Index == (Last >= 0 ? static_cast<std::uint32_t>(Last) : 4294967295u), "IndexResult");
+  }
+
+  static std::int32_t Ascending(const T& A, const T& B) { return Utils::LessThan(A, B) ? -1 : Utils::GreaterThan(A, B); }
+  static std::int32_t Descending(const T& A, const T& B) { return -Ascending(A, B); }
+
+  void DoSort(TSlot& S) {
+    const std::uint32_t L = Length(S);
+    const bool WasShared = Shared(S);
+    const auto Less = [](const T& A, const T& B) { return Utils::LessThan(A, B); };
+    switch (Below(4)) {
+      case 0:
+        FOp = "Sort()";
+        S.A.Sort();
+        std::sort(S.Values.begin(), S.Values.end(), Less);
+        if (L >= 2) CheckFind(S);
+        break;
+      case 1:
+        FOp = "Sort(CompareFunc)";
+        S.A.Sort(Descending);
+        std::sort(S.Values.begin(), S.Values.end(), [](const T& A, const T& B) { return Descending(A, B) < 0; });
+        break;
+      default: {
+        if (L < 2) return;
+        const std::uint32_t R = 1 + Below(L - 1);
+        const std::uint32_t Left = Below(R);
+        const auto First = S.Values.begin() + Left, Last = S.Values.begin() + R + 1;
+        if (Below(2)) {
+          FOp = "SortSubrange(L, R)";
+          S.A.SortSubrange(static_cast<std::int32_t>(Left), static_cast<std::int32_t>(R));
+          std::sort(First, Last, Less);
+        } else {
+          FOp = "SortSubrange(L, R, CompareFunc)";
+          S.A.SortSubrange(static_cast<std::int32_t>(Left), static_cast<std::int32_t>(R), Ascending);
+          std::sort(First, Last, Less);
+        }
+      }
+    }
+    // Equal elements are indistinguishable, so the sorted model is exact.
+    if (L >= 2 && WasShared) Private(S, S.Capacity);
+  }
+
+  // Find on ascending contents: a present value is found; any result is an index.
+  void CheckFind(TSlot& S) {
+    FOp = "Find";
+    const T& V = AnyValue();
+    const std::uint32_t Index = S.A.Find(V);
+    if (Index >= S.Values.size()) return Fail("Find returned " + std::to_string(Index));
+    if (LastIndexOf(S, V) >= 0) ExpectSame(S.Values[Index], V, "Find of a present value");
+  }
+
+  void DoShuffle(TSlot& S) {
+    FOp = "Shuffle";
+    S.A.Shuffle();
+    if (S.Values.empty()) return;
+    if (Shared(S)) Private(S, S.Capacity);
+    // A permutation of what it held; the model takes the new order.
+    Model Got;
+    for (std::uint32_t I = 0; I < Length(S); ++I) Got.push_back(S.A.GetItem(I));
+    const auto Less = [](const T& A, const T& B) { return Utils::LessThan(A, B); };
+    Model Want = S.Values, Sorted = Got;
+    std::sort(Want.begin(), Want.end(), Less);
+    std::sort(Sorted.begin(), Sorted.end(), Less);
+    for (std::size_t I = 0; I < Want.size() && !FFailed; ++I) ExpectSame(Sorted[I], Want[I], "shuffled element");
+    S.Values = Got;
+  }
+
+  void DoWalk(TSlot& S) {
+    Model Seen;
+    switch (Below(4)) {
+      case 0:
+        FOp = "range-for";
+        for (const T& V : S.A) Seen.push_back(V);
+        break;
+      case 1: {
+        FOp = "read-only view";
+        const typename Array::TReadOnlyView View = S.A.GetReadOnlyView();
+        for (const T& V : View) Seen.push_back(V);
+        Expect(View.GetFilledLength() == Length(S), "view length");
+        if (!S.Values.empty()) ExpectSame(View.GetLast(), S.Values.back(), "view GetLast");
+        break;
+      }
+      case 2: {
+        FOp = "Without";
+        const T& Filter = AnyValue();
+        for (const T& V : S.A.Without(Filter)) Seen.push_back(V);
+        Model Want;
+        std::copy_if(S.Values.begin(), S.Values.end(), std::back_inserter(Want),
+                     [&](const T& V) { return !Utils::Equals(V, Filter); });
+        return ExpectWalk(Seen, Want);
+      }
+      default: {
+        // A walk sees what is pushed during it: every item is pushed once more.
+        FOp = "walk that pushes";
+        const std::uint32_t L = Length(S);
+        if (L == 0 || 2 * L > kLongest) return;
+        for (typename Array::TEnumerator E = S.A.GetEnumerator(); E.MoveNext();) {
+          Seen.push_back(E.Current());
+          if (Seen.size() <= L) DoPushValue(S, Seen.back());
+        }
+        FOp = "walk that pushes";
+        break;
+      }
+    }
+    ExpectWalk(Seen, S.Values);
+  }
+
+  void ExpectWalk(const Model& Seen, const Model& Want) {
+    if (Seen.size() != Want.size()) return Fail("walked " + std::to_string(Seen.size()) + " items");
+    for (std::size_t I = 0; I < Want.size() && !FFailed; ++I) ExpectSame(Seen[I], Want[I], "walked item");
   }
 
   void CheckAll() {
