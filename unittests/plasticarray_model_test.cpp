@@ -23,7 +23,7 @@
 namespace {
 
 #ifdef PA_SANITIZED_BUILD
-constexpr std::uint64_t kStepsPerSeed = 6000;
+constexpr std::uint64_t kStepsPerSeed = 40000;
 #else
 constexpr std::uint64_t kStepsPerSeed = 150000;
 #endif
