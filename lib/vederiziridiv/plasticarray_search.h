@@ -41,12 +41,11 @@ void PlasticArray<T, Utils>::RemoveAll(const T& Value) {
 template <class T, class Utils>
 void PlasticArray<T, Utils>::RemoveAllTrailing(const T& Value) {
   if (!FData) return;
-  const T* Slots = FData->Slots();
-  std::int64_t NewLength = FData->FUsedSize;
-  while (NewLength > 0 && Utils::Equals(Slots[NewLength - 1], Value)) --NewLength;
-  if (NewLength == FData->FUsedSize) return;
-  EnsureUnique();
-  FinalizeDownTo(NewLength);
+  // Nothing moves; only the first removal can un-share.
+  while (FData->FUsedSize > 0 && Utils::Equals(FData->Slots()[FData->FUsedSize - 1], Value)) {
+    EnsureUnique();
+    FinalizeDownTo(FData->FUsedSize - 1);
+  }
 }
 
 template <class T, class Utils>
