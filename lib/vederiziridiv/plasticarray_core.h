@@ -59,7 +59,8 @@ void PlasticArray<T, Utils>::CopyUsedSlots(const TStructure& From, TStructure& T
 template <class T, class Utils>
 void PlasticArray<T, Utils>::EnsureUnique() {
   rt::Assert(FData != nullptr);
-  if (FData->FReferenceCount <= 1) return;
+  if (FData->FReferenceCount <= 1) [[likely]]
+    return;
   --FData->FReferenceCount;
   const PStructure NewData = Allocate(static_cast<std::uint32_t>(FData->GetAllocatedSize()));
   NewData->FUsedSize = FData->FUsedSize;
@@ -154,7 +155,7 @@ void PlasticArray<T, Utils>::Push(const T& Item) {
     FData = Allocate(1);
     InitializeSlot(FData->Slots());
     FData->FUsedSize = 1;
-  } else if (FData->GetAllocatedSize() > FData->FUsedSize) {
+  } else if (FData->GetAllocatedSize() > FData->FUsedSize) [[likely]] {
     EnsureUnique();
     InitializeSlot(FData->Slots() + FData->FUsedSize);
     ++FData->FUsedSize;

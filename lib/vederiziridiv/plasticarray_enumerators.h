@@ -34,10 +34,13 @@ public:
 
   // True while an item is available at the position after the current one.
   bool MoveNext() noexcept {
-    const bool Result = FIndex < FTarget->GetFilledLength();
-    // At the largest index no item can follow; FIndex stays past the end.
+    if (FIndex < FTarget->GetFilledLength()) [[likely]] {
+      ++FIndex;
+      return true;
+    }
+    // Past the end FIndex still rises, but at the largest index it cannot.
     if (FIndex != kMaxLength) ++FIndex;
-    return Result;
+    return false;
   }
 
   // The current item, by one assignment into Result.
