@@ -6,15 +6,15 @@
 
 // A non-owning callable: a function together with an optional context. It
 // binds a plain function or any callable object (a capturing lambda) without
-// allocating; the callable must outlive every call through it.
+// allocating; the callable must outlive every call through it. A plain
+// function is called directly, without a trampoline.
 template <class Signature>
 class FunctionRef;
 
 template <class R, class... Args>
 class FunctionRef<R(Args...)> {
 public:
-  FunctionRef(R (*Function)(Args...)) noexcept
-      : FContext(reinterpret_cast<void*>(Function)), FInvoke(&InvokeFunction) {}
+  FunctionRef(R (*Function)(Args...)) noexcept : FFunction(Function) {}
 
   template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
@@ -23,17 +23,20 @@ public:
       : FContext(const_cast<void*>(static_cast<const void*>(std::addressof(Callable)))),
         FInvoke(&InvokeCallable<std::remove_reference_t<F>>) {}
 
-  R operator()(Args... A) const { return FInvoke(FContext, std::forward<Args>(A)...); }
+  R operator()(Args... A) const {
+    if (!FInvoke) return FFunction(std::forward<Args>(A)...);
+    return FInvoke(FContext, std::forward<Args>(A)...);
+  }
 
 private:
-  static R InvokeFunction(void* Context, Args... A) {
-    return reinterpret_cast<R (*)(Args...)>(Context)(std::forward<Args>(A)...);
-  }
   template <class F>
   static R InvokeCallable(void* Context, Args... A) {
     return (*static_cast<F*>(Context))(std::forward<Args>(A)...);
   }
 
-  void* FContext;
-  R (*FInvoke)(void*, Args...);
+  union {
+    R (*FFunction)(Args...);
+    void* FContext;
+  };
+  R (*FInvoke)(void*, Args...) = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <malloc.h>
 
 #include "runtimeerror.h"
 
@@ -32,6 +33,15 @@ void WriteReport() noexcept {
 // Constructed before any other static object, so its destructor runs after
 // every exit handler and every other static destructor: the report is last.
 struct THeapReporter {
+  THeapReporter() {
+    // Containers grow by a quarter at a time, so a growing block is released
+    // just before a slightly larger one is asked for. With the C allocator's
+    // default thresholds such blocks come fresh from the system (mapped, or
+    // trimmed off and given back) and every page of every step faults in
+    // again; keeping freed memory for reuse makes growth cost what it should.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  }
   ~THeapReporter() { WriteReport(); }
 };
 __attribute__((init_priority(101))) THeapReporter GHeapReporter;
