@@ -144,6 +144,8 @@ private:
   std::int64_t Capacity() const noexcept { return FData ? FData->GetAllocatedSize() : 0; }
   // Initialise and assign every used slot of From into To, ascending.
   static void CopyUsedSlots(const TStructure& From, TStructure& To);
+  // Copies the elements of a non-empty container into the empty Result.
+  void CopyOut(TArray& Result) const;
   // Finalise slots Length - 1 down to NewLength, highest first.
   void FinalizeDownTo(std::int64_t NewLength) noexcept;
   // SortSubrange's checks and sort, with the scan conditions IsAfter(P, X)

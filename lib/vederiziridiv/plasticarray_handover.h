@@ -3,6 +3,15 @@
 // Hand-over as plain arrays. Included by plasticarray.h.
 
 template <class T, class Utils>
+void PlasticArray<T, Utils>::CopyOut(TArray& Result) const {
+  // The plain array initialises its new elements; each is then assigned.
+  Result.SetLength(FData->FUsedSize);
+  const T* Source = FData->Slots();
+  T* Target = Result.Data();
+  for (std::int64_t Index = 0; Index < FData->FUsedSize; ++Index) Target[Index] = Source[Index];
+}
+
+template <class T, class Utils>
 void PlasticArray<T, Utils>::Distill(TArray& Result) {
   Result.Release();
   if (GetIsEmpty()) return;
@@ -14,10 +23,7 @@ void PlasticArray<T, Utils>::Distill(TArray& Result) {
     FData = nullptr;
     return;
   }
-  Result.SetLength(FData->FUsedSize);
-  const T* Source = FData->Slots();
-  T* Target = Result.Data();
-  for (std::int64_t Index = 0; Index < FData->FUsedSize; ++Index) Target[Index] = Source[Index];
+  CopyOut(Result);
   DecRefCount();
   FData = nullptr;
 }
@@ -32,11 +38,7 @@ auto PlasticArray<T, Utils>::Distill() -> TArray {
 template <class T, class Utils>
 void PlasticArray<T, Utils>::Copy(TArray& Result) const {
   Result.Release();
-  if (GetIsEmpty()) return;
-  Result.SetLength(FData->FUsedSize);
-  const T* Source = FData->Slots();
-  T* Target = Result.Data();
-  for (std::int64_t Index = 0; Index < FData->FUsedSize; ++Index) Target[Index] = Source[Index];
+  if (GetIsNotEmpty()) CopyOut(Result);
 }
 
 template <class T, class Utils>
