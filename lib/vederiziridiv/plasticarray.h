@@ -155,7 +155,7 @@ private:
   // block and what was copied into it are gone; From is untouched.
   PStructure CopyToNewBlock(const TStructure& From, std::uint32_t Count);
   // Drops this container's reference to its block and takes NewData.
-  void SwitchTo(PStructure NewData) noexcept;
+  void SwitchTo(PStructure NewData);
   // Finalises a block's used slots, ascending, and frees it.
   static void ReleaseBlock(PStructure Block) noexcept;
   // Initialises Slots[From, To) ascending; when one fails, those already

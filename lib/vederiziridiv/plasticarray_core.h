@@ -52,9 +52,8 @@ void PlasticArray<T, Utils>::DecRefCount() {
 }
 
 template <class T, class Utils>
-void PlasticArray<T, Utils>::SwitchTo(PStructure NewData) noexcept {
-  // Both checks of DecRefCount hold here: we hold a block, counted.
-  if (--FData->FReferenceCount == 0) ReleaseBlock(FData);
+void PlasticArray<T, Utils>::SwitchTo(PStructure NewData) {
+  DecRefCount();
   FData = NewData;
 }
 
