@@ -677,7 +677,7 @@ public:
                       Ours, Reference, Ratio);
         Out << Line;
         if (Target > 0 && (P.Target.OnlyAt == 0 || P.Target.OnlyAt == N)) {
-          std::snprintf(Line, sizeof Line, "<= %.2g %s", Target, Ratio <= Target ? "met" : "MISSED");
+          std::snprintf(Line, sizeof Line, "<= %g %s", Target, Ratio <= Target ? "met" : "MISSED");
           Out << Line;
         }
         Out << " |\n";

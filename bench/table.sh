@@ -4,13 +4,13 @@
 # runs the two with the same arguments, one after the other, and prints the
 # two ratio tables merged on case and size.
 #
-#   bash bench/table.sh [benchmark flags]   (default: 3 repetitions, 0.1 s each)
+#   bash bench/table.sh [benchmark flags]   (default: 3 repetitions, 0.05 s each)
 #
 # Build directories and the raw outputs go to $PA_BENCH_DIR (default build-bench).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${PA_BENCH_DIR:-$root/build-bench}
-[ $# -gt 0 ] || set -- --benchmark_repetitions=3 --benchmark_min_time=0.1
+[ $# -gt 0 ] || set -- --benchmark_repetitions=3 --benchmark_min_time=0.05
 
 for level in O3 O2; do
   type=Release
