@@ -139,6 +139,7 @@ TEST(JoinTest, Table) {
     for (const std::string& Item : C.Items) Input.emplace_back(Item);
     const rt::ByteString Result = Join(Input, rt::ByteString(C.Separator));
     EXPECT_EQ(std::string(Result.View()), C.Expected) << "separator '" << C.Separator << "'";
+    EXPECT_EQ(Result.Data()[Result.Length()], '\0') << "separator '" << C.Separator << "'";
   }
 }
 

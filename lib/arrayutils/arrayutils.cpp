@@ -53,19 +53,22 @@ rt::ByteString Join(std::span<const rt::ByteString> Input, const rt::ByteString&
   rt::CheckRange(!__builtin_mul_overflow(std::uint64_t{Input.size() - 1}, std::uint64_t{Separator.Length()},
                                          &SeparatorBytes) &&
                  !__builtin_add_overflow(ItemBytes, SeparatorBytes, &Total) && Total < kMaxSum);
-  rt::ByteString Result;
-  if (Total == 0) return Result;
-  Result.SetLength(static_cast<std::size_t>(Total));
+  if (Total == 0) return {};
+  // Every byte is written below, so the block is not zero-filled first.
+  rt::ByteString Result = rt::bytestringdetail::Unfilled(static_cast<std::size_t>(Total));
   char* Write = Result.UniqueData();
+  const char* const SeparatorText = Separator.Data();
+  const std::size_t SeparatorLength = Separator.Length();
   bool First = true;
   for (const rt::ByteString& Item : Input) {
     if (!First) {
-      std::memcpy(Write, Separator.Data(), Separator.Length());
-      Write += Separator.Length();
+      std::memcpy(Write, SeparatorText, SeparatorLength);
+      Write += SeparatorLength;
     }
     First = false;
-    std::memcpy(Write, Item.Data(), Item.Length());
-    Write += Item.Length();
+    const std::size_t ItemLength = Item.Length();
+    std::memcpy(Write, Item.Data(), ItemLength);
+    Write += ItemLength;
   }
   return Result;
 }

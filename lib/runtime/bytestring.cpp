@@ -6,20 +6,9 @@
 #include "runtimeerror.h"
 
 namespace rt {
-namespace {
 
-struct TTextHeader {
-  std::int64_t FReferenceCount;
-  std::int64_t FLength;
-};
-
-TTextHeader* HeaderOf(const char* Text) noexcept {
-  return reinterpret_cast<TTextHeader*>(const_cast<char*>(Text)) - 1;
-}
-
-// A private block of Length bytes plus the terminating zero.
-char* NewText(std::size_t Length) {
-  auto* H = static_cast<TTextHeader*>(HeapAllocate(sizeof(TTextHeader) + Length + 1));
+char* ByteString::NewText(std::size_t Length) {
+  auto* H = static_cast<THeader*>(HeapAllocate(sizeof(THeader) + Length + 1));
   H->FReferenceCount = 1;
   H->FLength = static_cast<std::int64_t>(Length);
   char* Text = reinterpret_cast<char*>(H + 1);
@@ -27,11 +16,15 @@ char* NewText(std::size_t Length) {
   return Text;
 }
 
-void ReleaseText(char* Text) noexcept {
+void ByteString::ReleaseText(char* Text) noexcept {
   if (Text && --HeaderOf(Text)->FReferenceCount == 0) HeapRelease(HeaderOf(Text));
 }
 
-}  // namespace
+ByteString bytestringdetail::Unfilled(std::size_t Length) {
+  ByteString Result;
+  if (Length) Result.FText = ByteString::NewText(Length);
+  return Result;
+}
 
 ByteString::ByteString(std::string_view Text) {
   if (Text.empty()) return;
@@ -51,10 +44,6 @@ ByteString& ByteString::operator=(const ByteString& Other) noexcept {
 }
 
 ByteString::~ByteString() { ReleaseText(FText); }
-
-std::size_t ByteString::Length() const noexcept {
-  return FText ? static_cast<std::size_t>(HeaderOf(FText)->FLength) : 0;
-}
 
 void ByteString::SetLength(std::size_t NewLength) {
   if (NewLength == 0) {

@@ -7,6 +7,14 @@
 
 namespace rt {
 
+class ByteString;
+
+namespace bytestringdetail {
+// A private string of Length bytes whose text (but not its terminating zero)
+// is left unset, for writers that fill every byte. Empty when Length is 0.
+ByteString Unfilled(std::size_t Length);
+}  // namespace bytestringdetail
+
 // Reference-counted 8-bit string: one pointer, null for the empty string,
 // otherwise the text of a counted heap block. Copies share the block; a
 // write through UniqueData gives the writer a private block first.
@@ -20,7 +28,8 @@ public:
   ByteString& operator=(const ByteString& Other) noexcept;
   ~ByteString();
 
-  std::size_t Length() const noexcept;
+  // Inline: joins and comparisons ask for it per item.
+  std::size_t Length() const noexcept { return FText ? static_cast<std::size_t>(HeaderOf(FText)->FLength) : 0; }
   bool IsEmpty() const noexcept { return FText == nullptr; }
   // Never null; the text is followed by a zero byte.
   const char* Data() const noexcept { return FText ? FText : ""; }
@@ -40,6 +49,20 @@ public:
   friend std::strong_ordering operator<=>(const ByteString& A, const ByteString& B) noexcept;
 
 private:
+  friend ByteString bytestringdetail::Unfilled(std::size_t Length);
+
+  // The block: this header, then the text and a zero byte.
+  struct THeader {
+    std::int64_t FReferenceCount;
+    std::int64_t FLength;
+  };
+  static THeader* HeaderOf(const char* Text) noexcept {
+    return reinterpret_cast<THeader*>(const_cast<char*>(Text)) - 1;
+  }
+  // A private block of Length bytes plus the terminating zero.
+  static char* NewText(std::size_t Length);
+  static void ReleaseText(char* Text) noexcept;
+
   // Moves the text into a new private block of NewLength bytes (> 0).
   void Reshape(std::size_t NewLength);
 
