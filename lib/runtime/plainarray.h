@@ -52,26 +52,35 @@ public:
   }
 
   // Lengthened elements start as zero bits and are then default-constructed;
-  // kept elements keep their values. Length 0 releases the block.
+  // kept elements keep their values. Length 0 releases the block. When an
+  // element fails to construct or copy, the array stays as it was.
   void SetLength(std::int64_t NewLength) {
     CheckRange(NewLength >= 0);
     const std::int64_t OldLength = Length();
     if (NewLength == OldLength) return;
     if (NewLength == 0) return Release();
-    T* NewElements = NewBlock(NewLength);
     const std::int64_t Kept = OldLength < NewLength ? OldLength : NewLength;
     if (OldLength > 0 && Header()->FReferenceCount == 1) {
       // Sole holder: the kept elements move bytewise, the rest are finalised.
+      // Growing constructs before anything leaves the old block; shrinking
+      // constructs nothing.
+      T* NewElements = NewBlock(NewLength, Kept);
       for (std::int64_t I = Kept; I < OldLength; ++I) FElements[I].~T();
       std::memcpy(static_cast<void*>(NewElements), FElements, static_cast<std::size_t>(Kept) * sizeof(T));
       FreeBlock();
-      Construct(NewElements, Kept, NewLength);
+      FElements = NewElements;
     } else {
-      Construct(NewElements, 0, NewLength);
-      for (std::int64_t I = 0; I < Kept; ++I) NewElements[I] = FElements[I];
-      Release();
+      PlainArray Fresh;
+      Fresh.FElements = NewBlock(NewLength, 0);
+      for (std::int64_t I = 0; I < Kept; ++I) Fresh.FElements[I] = FElements[I];
+      Swap(Fresh);
     }
-    FElements = NewElements;
+  }
+
+  void Swap(PlainArray& Other) noexcept {
+    T* Elements = FElements;
+    FElements = Other.FElements;
+    Other.FElements = Elements;
   }
 
   // Drops this value's reference; the last one finalises and frees.
@@ -97,18 +106,25 @@ private:
     return reinterpret_cast<TPlainArrayHeader*>(reinterpret_cast<char*>(FElements)) - 1;
   }
 
-  // A zeroed block of Length raw slots, count 1, highest index Length - 1.
-  static T* NewBlock(std::int64_t Length) {
+  // A zeroed block of Length slots, count 1, highest index Length - 1, with
+  // elements From to Length - 1 default-constructed. A failing constructor
+  // takes the block and the elements made so far with it.
+  static T* NewBlock(std::int64_t Length, std::int64_t From) {
     const std::uint64_t Bytes = static_cast<std::uint64_t>(Length) * sizeof(T);
     auto* H = static_cast<TPlainArrayHeader*>(HeapAllocate(sizeof(TPlainArrayHeader) + Bytes));
     std::memset(static_cast<void*>(H + 1), 0, Bytes);
     H->FReferenceCount = 1;
     H->FHighIndex = Length - 1;
-    return reinterpret_cast<T*>(H + 1);
-  }
-
-  static void Construct(T* Elements, std::int64_t From, std::int64_t To) {
-    for (std::int64_t I = From; I < To; ++I) ::new (static_cast<void*>(Elements + I)) T;
+    T* Elements = reinterpret_cast<T*>(H + 1);
+    std::int64_t I = From;
+    try {
+      for (; I < Length; ++I) ::new (static_cast<void*>(Elements + I)) T;
+    } catch (...) {
+      while (I-- > From) Elements[I].~T();
+      HeapRelease(H);
+      throw;
+    }
+    return Elements;
   }
 
   void FreeBlock() noexcept { HeapRelease(Header()); }

@@ -142,12 +142,26 @@ private:
   void Grow(std::uint32_t MinCapacity);
 
   std::int64_t Capacity() const noexcept { return FData ? FData->GetAllocatedSize() : 0; }
-  // Initialise and assign every used slot of From into To, ascending.
-  static void CopyUsedSlots(const TStructure& From, TStructure& To);
+  // A new block of Count slots holding copies of From's used slots (each
+  // initialised, then assigned, ascending). When a copy fails, the new
+  // block and what was copied into it are gone; From is untouched.
+  PStructure CopyToNewBlock(const TStructure& From, std::uint32_t Count);
+  // Drops this container's reference to its block and takes NewData.
+  void SwitchTo(PStructure NewData) noexcept;
+  // Finalises a block's used slots, ascending, and frees it.
+  static void ReleaseBlock(PStructure Block) noexcept;
+  // Initialises Slots[From, To) ascending; when one fails, those already
+  // initialised are finalised again before the error goes on.
+  static void InitializeSlots(T* Slots, std::int64_t From, std::int64_t To);
+  // Assigns Item into the end slot that was just initialised and counted;
+  // when that fails, the slot is uncounted and finalised again.
+  void AssignNewLast(const T& Item);
   // Copies the elements of a non-empty container into the empty Result.
   void CopyOut(TArray& Result) const;
   // Finalise slots Length - 1 down to NewLength, highest first.
   void FinalizeDownTo(std::int64_t NewLength) noexcept;
+  // Uncounts the last slot, then finalises it.
+  void DropLast() noexcept;
   // SortSubrange's checks and sort, with the scan conditions IsAfter(P, X)
   // (the pivot sorts after X) and IsBefore(P, X).
   template <class IsAfter, class IsBefore>

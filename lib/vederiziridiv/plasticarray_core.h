@@ -36,24 +36,63 @@ auto PlasticArray<T, Utils>::Allocate(std::uint32_t Count) -> PStructure {
 }
 
 template <class T, class Utils>
+void PlasticArray<T, Utils>::ReleaseBlock(PStructure Block) noexcept {
+  T* Slots = Block->Slots();
+  for (std::int64_t Index = 0; Index < Block->FUsedSize; ++Index) FinalizeSlot(Slots + Index);
+  HeapRelease(Block);
+}
+
+template <class T, class Utils>
 void PlasticArray<T, Utils>::DecRefCount() {
   rt::Assert(FData != nullptr);
   rt::Assert(FData->FReferenceCount > 0);
   if (--FData->FReferenceCount > 0) return;
-  T* Slots = FData->Slots();
-  for (std::int64_t Index = 0; Index < FData->FUsedSize; ++Index) FinalizeSlot(Slots + Index);
-  HeapRelease(FData);
+  ReleaseBlock(FData);
   FData = ReleasedBlock();
 }
 
 template <class T, class Utils>
-void PlasticArray<T, Utils>::CopyUsedSlots(const TStructure& From, TStructure& To) {
-  const T* Source = From.Slots();
-  T* Target = To.Slots();
-  for (std::int64_t Index = 0; Index < From.FUsedSize; ++Index) {
-    InitializeSlot(Target + Index);
-    Target[Index] = Source[Index];
+void PlasticArray<T, Utils>::SwitchTo(PStructure NewData) noexcept {
+  // Both checks of DecRefCount hold here: we hold a block, counted.
+  if (--FData->FReferenceCount == 0) ReleaseBlock(FData);
+  FData = NewData;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::InitializeSlots(T* Slots, std::int64_t From, std::int64_t To) {
+  if constexpr (std::is_nothrow_default_constructible_v<T>) {
+    for (std::int64_t Index = From; Index < To; ++Index) InitializeSlot(Slots + Index);
+  } else {
+    std::int64_t Index = From;
+    try {
+      for (; Index < To; ++Index) InitializeSlot(Slots + Index);
+    } catch (...) {
+      while (Index-- > From) FinalizeSlot(Slots + Index);
+      throw;
+    }
   }
+}
+
+template <class T, class Utils>
+auto PlasticArray<T, Utils>::CopyToNewBlock(const TStructure& From, std::uint32_t Count) -> PStructure {
+  const PStructure NewData = Allocate(Count);
+  const std::int64_t Length = From.FUsedSize;
+  const T* Source = From.Slots();
+  T* Target = NewData->Slots();
+  // The new block counts exactly its initialised slots while it fills, so a
+  // failure can release it like any other block.
+  NewData->FUsedSize = 0;
+  try {
+    for (std::int64_t Index = 0; Index < Length; ++Index) {
+      InitializeSlot(Target + Index);
+      NewData->FUsedSize = Index + 1;
+      Target[Index] = Source[Index];
+    }
+  } catch (...) {
+    ReleaseBlock(NewData);
+    throw;
+  }
+  return NewData;
 }
 
 template <class T, class Utils>
@@ -61,10 +100,9 @@ void PlasticArray<T, Utils>::EnsureUnique() {
   rt::Assert(FData != nullptr);
   if (FData->FReferenceCount <= 1) [[likely]]
     return;
+  // Copy first: until the copy is complete the share stays as it was.
+  const PStructure NewData = CopyToNewBlock(*FData, static_cast<std::uint32_t>(FData->GetAllocatedSize()));
   --FData->FReferenceCount;
-  const PStructure NewData = Allocate(static_cast<std::uint32_t>(FData->GetAllocatedSize()));
-  NewData->FUsedSize = FData->FUsedSize;
-  CopyUsedSlots(*FData, *NewData);
   FData = NewData;
 }
 
@@ -76,15 +114,27 @@ void PlasticArray<T, Utils>::Grow(std::uint32_t MinCapacity) {
   std::int64_t NewLength = static_cast<std::int64_t>(static_cast<double>(OldLength) * kGrowthFactor) + 1;
   if (NewLength > std::int64_t{kMaxLength}) NewLength = kMaxLength;
   if (std::int64_t{MinCapacity} > NewLength) NewLength = MinCapacity;
-  const PStructure NewData = Allocate(static_cast<std::uint32_t>(NewLength));
   if (FData) {
-    NewData->FUsedSize = FData->FUsedSize;
-    CopyUsedSlots(*FData, *NewData);
-    DecRefCount();
+    SwitchTo(CopyToNewBlock(*FData, static_cast<std::uint32_t>(NewLength)));
   } else {
-    NewData->FUsedSize = 0;
+    FData = Allocate(static_cast<std::uint32_t>(NewLength));
+    FData->FUsedSize = 0;
   }
-  FData = NewData;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::AssignNewLast(const T& Item) {
+  T* Slot = FData->Slots() + (FData->FUsedSize - 1);
+  if constexpr (std::is_nothrow_copy_assignable_v<T>) {
+    *Slot = Item;
+  } else {
+    try {
+      *Slot = Item;
+    } catch (...) {
+      DropLast();
+      throw;
+    }
+  }
 }
 
 template <class T, class Utils>
@@ -92,6 +142,12 @@ void PlasticArray<T, Utils>::FinalizeDownTo(std::int64_t NewLength) noexcept {
   T* Slots = FData->Slots();
   for (std::int64_t Index = FData->FUsedSize - 1; Index >= NewLength; --Index) FinalizeSlot(Slots + Index);
   FData->FUsedSize = NewLength;
+}
+
+template <class T, class Utils>
+void PlasticArray<T, Utils>::DropLast() noexcept {
+  --FData->FUsedSize;
+  FinalizeSlot(FData->Slots() + FData->FUsedSize);
 }
 
 template <class T, class Utils>
@@ -152,9 +208,16 @@ bool PlasticArray<T, Utils>::GetIsNotEmpty() const noexcept {
 template <class T, class Utils>
 void PlasticArray<T, Utils>::Push(const T& Item) {
   if (!FData) {
-    FData = Allocate(1);
-    InitializeSlot(FData->Slots());
-    FData->FUsedSize = 1;
+    // The block is ours only once its slot is initialised.
+    const PStructure NewData = Allocate(1);
+    try {
+      InitializeSlot(NewData->Slots());
+    } catch (...) {
+      HeapRelease(NewData);
+      throw;
+    }
+    NewData->FUsedSize = 1;
+    FData = NewData;
   } else if (FData->GetAllocatedSize() > FData->FUsedSize) [[likely]] {
     EnsureUnique();
     InitializeSlot(FData->Slots() + FData->FUsedSize);
@@ -168,16 +231,16 @@ void PlasticArray<T, Utils>::Push(const T& Item) {
     InitializeSlot(FData->Slots() + FData->FUsedSize);
     ++FData->FUsedSize;
   }
-  FData->Slots()[FData->FUsedSize - 1] = Item;
+  AssignNewLast(Item);
 }
 
 template <class T, class Utils>
 void PlasticArray<T, Utils>::Pop(T& Result) {
   rt::Assert(GetIsNotEmpty());
   EnsureUnique();
-  T* Slot = FData->Slots() + --FData->FUsedSize;
-  Result = *Slot;
-  FinalizeSlot(Slot);
+  // Copied out before it is uncounted, so a failing copy leaves it in place.
+  Result = FData->Slots()[FData->FUsedSize - 1];
+  DropLast();
 }
 
 template <class T, class Utils>

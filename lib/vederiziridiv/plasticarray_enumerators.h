@@ -66,8 +66,8 @@ private:
 template <class T, class Utils>
 class PlasticArray<T, Utils>::TFilteredEnumerator {
 public:
-  TFilteredEnumerator(const PlasticArray* Target, const T& Filter) : FTarget(Target) {
-    rt::Assert(Target != nullptr);
+  // The target is checked before the filter comes into being.
+  TFilteredEnumerator(const PlasticArray* Target, const T& Filter) : FTarget(CheckedTarget(Target)) {
     FFilter = Filter;
   }
   TFilteredEnumerator(const TFilteredEnumerator& Other) : FTarget(Other.FTarget), FIndex(Other.FIndex) {
@@ -107,6 +107,11 @@ public:
 
 private:
   friend struct EnumeratorAccess;
+
+  static const PlasticArray* CheckedTarget(const PlasticArray* Target) {
+    rt::Assert(Target != nullptr);
+    return Target;
+  }
 
   const PlasticArray* FTarget;
   std::uint32_t FIndex = 0;

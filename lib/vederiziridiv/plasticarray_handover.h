@@ -5,10 +5,13 @@
 template <class T, class Utils>
 void PlasticArray<T, Utils>::CopyOut(TArray& Result) const {
   // The plain array initialises its new elements; each is then assigned.
-  Result.SetLength(FData->FUsedSize);
+  // Built aside, so that a failing copy leaves Result empty.
+  TArray Copies;
+  Copies.SetLength(FData->FUsedSize);
   const T* Source = FData->Slots();
-  T* Target = Result.Data();
+  T* Target = Copies.Data();
   for (std::int64_t Index = 0; Index < FData->FUsedSize; ++Index) Target[Index] = Source[Index];
+  Result.Swap(Copies);
 }
 
 template <class T, class Utils>

@@ -12,10 +12,16 @@ void PlasticArray<T, Utils>::SetFilledLength(std::uint32_t NewFilledLength) {
   }
   if (!FData) {
     // Exactly the length asked for: no growth factor on a first block.
-    FData = Allocate(NewFilledLength);
-    T* Slots = FData->Slots();
-    for (std::uint32_t Index = 0; Index < NewFilledLength; ++Index) InitializeSlot(Slots + Index);
-    FData->FUsedSize = NewFilledLength;
+    // The block is ours only once every slot is initialised.
+    const PStructure NewData = Allocate(NewFilledLength);
+    try {
+      InitializeSlots(NewData->Slots(), 0, NewFilledLength);
+    } catch (...) {
+      HeapRelease(NewData);
+      throw;
+    }
+    NewData->FUsedSize = NewFilledLength;
+    FData = NewData;
     return;
   }
   const std::int64_t OldLength = FData->FUsedSize;
@@ -23,8 +29,7 @@ void PlasticArray<T, Utils>::SetFilledLength(std::uint32_t NewFilledLength) {
     if (NewFilledLength > FData->GetAllocatedSize()) Grow(NewFilledLength);
     EnsureUnique();  // after Grow the block is already ours
     // New slots are only initialised: an integer slot keeps its old bytes.
-    T* Slots = FData->Slots();
-    for (std::int64_t Index = OldLength; Index < NewFilledLength; ++Index) InitializeSlot(Slots + Index);
+    InitializeSlots(FData->Slots(), OldLength, NewFilledLength);
     FData->FUsedSize = NewFilledLength;
   } else if (NewFilledLength < OldLength) {
     EnsureUnique();
@@ -43,11 +48,7 @@ void PlasticArray<T, Utils>::Prepare(std::uint32_t LikelyLength) {
   }
   // Never shrinks, never un-shares: a block with room is kept as it is.
   if (LikelyLength <= FData->GetAllocatedSize()) return;
-  const PStructure NewData = Allocate(LikelyLength);
-  NewData->FUsedSize = FData->FUsedSize;
-  CopyUsedSlots(*FData, *NewData);
-  DecRefCount();
-  FData = NewData;
+  SwitchTo(CopyToNewBlock(*FData, LikelyLength));
 }
 
 template <class T, class Utils>
@@ -67,9 +68,5 @@ void PlasticArray<T, Utils>::Squeeze() {
   const std::int64_t Length = FData->FUsedSize;
   if (FData->GetAllocatedSize() == Length) return;
   // An emptied container keeps a block of capacity 0.
-  const PStructure NewData = Allocate(static_cast<std::uint32_t>(Length));
-  NewData->FUsedSize = Length;
-  CopyUsedSlots(*FData, *NewData);
-  DecRefCount();
-  FData = NewData;
+  SwitchTo(CopyToNewBlock(*FData, static_cast<std::uint32_t>(Length)));
 }

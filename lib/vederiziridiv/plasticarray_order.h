@@ -45,8 +45,10 @@ template <class T, class IsAfter, class IsBefore>
 void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const IsBefore& Before) {
   TSortValues<T> V;
   for (;;) {
-    std::int32_t I = L;
-    std::int32_t J = R;
+    // Wider than the bounds: the last swap may step I one past R, and R
+    // may be the largest 32-bit index.
+    std::int64_t I = L;
+    std::int64_t J = R;
     V.P = A[(std::int64_t{L} + R) / 2];
     do {
       while (I < R && After(V.P, A[I])) ++I;
@@ -61,13 +63,13 @@ void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const
     } while (I <= J);
     // Left [L, J] and right [I, R] remain.
     if (J - L < R - I) {
-      if (L < J) SortRange(A, L, J, After, Before);
+      if (L < J) SortRange(A, L, static_cast<std::int32_t>(J), After, Before);
       if (I >= R) return;
-      L = I;
+      L = static_cast<std::int32_t>(I);
     } else {
-      if (I < R) SortRange(A, I, R, After, Before);
+      if (I < R) SortRange(A, static_cast<std::int32_t>(I), R, After, Before);
       if (L >= J) return;
-      R = J;
+      R = static_cast<std::int32_t>(J);
     }
   }
 }

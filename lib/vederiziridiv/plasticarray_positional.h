@@ -37,7 +37,7 @@ void PlasticArray<T, Utils>::RemoveAt(std::uint32_t RemoveIndex) {
     for (std::int64_t Index = RemoveIndex; Index < Last; ++Index) Slots[Index] = Slots[Index + 1];
   }
   // The vacated end slot holds the removed element or a duplicate; the block stays.
-  FinalizeDownTo(Last);
+  DropLast();
 }
 
 template <class T, class Utils>

@@ -44,7 +44,7 @@ void PlasticArray<T, Utils>::RemoveAllTrailing(const T& Value) {
   // Nothing moves; only the first removal can un-share.
   while (FData->FUsedSize > 0 && Utils::Equals(FData->Slots()[FData->FUsedSize - 1], Value)) {
     EnsureUnique();
-    FinalizeDownTo(FData->FUsedSize - 1);
+    DropLast();
   }
 }
 
