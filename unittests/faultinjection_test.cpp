@@ -316,14 +316,14 @@ using TKeptUpTo = std::int64_t (*)(State, std::int64_t Length);
 
 // Nothing is written in place: every failure leaves A as it was.
 std::int64_t Always(State, std::int64_t) { return kEvery; }
-// Writes in place, after un-sharing (Initialize and Copy per element).
-std::int64_t UntilUnshared(State S, std::int64_t N) { return IsShared(S) ? 2 * N : 0; }
 // Appends in place, after un-sharing or growing; the first block's first
 // Initialize fails before the block is attached.
 std::int64_t UntilAppending(State S, std::int64_t N) {
   if (S == State::NoBlock) return 1;
   return S == State::Room ? 0 : 2 * N;
 }
+// Writes in place, after un-sharing (Initialize and Copy per element).
+std::int64_t UntilUnshared(State S, std::int64_t N) { return IsShared(S) ? 2 * N : 0; }
 // Un-shares first, then grows, then shifts in place.
 std::int64_t UntilShifting(State S, std::int64_t N) {
   switch (S) {
@@ -342,10 +342,14 @@ struct TOperation {
   unsigned States;
   void (*Run)(TFixture&);
   TKeptUpTo KeptUpTo;
+  // Work on A's own block that fails is undone, so every failure keeps
+  // A's contents, if not its block.
+  bool UndoesItsOwnWork = false;
 };
 
 const TOperation kOperations[] = {
-    {"Push", kAllStates, [](TFixture& F) { F.A.Push(F.Value); }, UntilAppending},
+    // A failing assignment into the new slot takes the slot away again.
+    {"Push", kAllStates, [](TFixture& F) { F.A.Push(F.Value); }, UntilAppending, true},
     {"SetItem", kWithBlock, [](TFixture& F) { F.A.SetItem(1, F.Value); }, Always},
     {"SetLast", kWithBlock, [](TFixture& F) { F.A.SetLast(F.Value); }, Always},
     // Pop keeps the element when copying it out fails.
@@ -353,15 +357,18 @@ const TOperation kOperations[] = {
     {"PopValue", kWithBlock, [](TFixture& F) { const Faulty Got = F.A.Pop(); }, Always},
     {"Empty", kAllStates, [](TFixture& F) { F.A.Empty(); }, Always},
     {"Reset", kAllStates, [](TFixture& F) { F.A.Reset(); }, Always},
-    {"SetFilledLengthGrowInRoom", kWithRoom, [](TFixture& F) { F.A.SetFilledLength(kCapacity); }, UntilUnshared},
-    {"SetFilledLengthGrowBeyond", kAllStates, [](TFixture& F) { F.A.SetFilledLength(kCapacity + 2); }, UntilGrown},
+    // New slots that fail to initialise take those before them away again.
+    {"SetFilledLengthGrowInRoom", kWithRoom, [](TFixture& F) { F.A.SetFilledLength(kCapacity); }, Always},
+    {"SetFilledLengthGrowBeyond", kAllStates, [](TFixture& F) { F.A.SetFilledLength(kCapacity + 2); }, UntilGrown,
+     true},
     {"SetFilledLengthShrink", kWithBlock, [](TFixture& F) { F.A.SetFilledLength(1); }, Always},
     {"SetFilledLengthToZero", kAllStates, [](TFixture& F) { F.A.SetFilledLength(0); }, Always},
     {"Prepare", kAllStates, [](TFixture& F) { F.A.Prepare(2 * kCapacity); }, Always},
     {"GrowFor", kAllStates, [](TFixture& F) { F.A.GrowFor(2); }, Always},
     {"Squeeze", kAllStates, [](TFixture& F) { F.A.Squeeze(); }, Always},
     {"InsertAtMiddle", kWithBlock, [](TFixture& F) { F.A.InsertAt(1, F.Value); }, UntilShifting},
-    {"InsertAtEnd", kAllStates, [](TFixture& F) { F.A.InsertAt(F.A.GetFilledLength(), F.Value); }, UntilAppending},
+    {"InsertAtEnd", kAllStates, [](TFixture& F) { F.A.InsertAt(F.A.GetFilledLength(), F.Value); }, UntilAppending,
+     true},
     {"RemoveAt", kWithBlock, [](TFixture& F) { F.A.RemoveAt(1); }, UntilUnshared},
     {"RemoveShiftLeftInsert", kWithBlock,
      [](TFixture& F) { F.A.RemoveShiftLeftInsert(0, F.A.GetFilledLength() - 1, F.Value); }, UntilUnshared},
@@ -454,10 +461,13 @@ void CheckAfterRun(const TCase& C, std::int64_t K, const TArmedRun& Run, const T
                                     " (values leaked, or a length that does not count exactly the initialised slots)");
 
   if (!Run.Raised) return;
-  const bool MustKeep = C.Kind == Fault::Allocation || K <= C.Op->KeptUpTo(C.S, static_cast<std::int64_t>(ABefore.Contents.size()));
+  const bool MustKeep = C.Kind == Fault::Allocation ||
+                        K <= C.Op->KeptUpTo(C.S, static_cast<std::int64_t>(ABefore.Contents.size()));
+  if (MustKeep || C.Op->UndoesItsOwnWork) {
+    Problems.Expect(AAfter == ABefore.Contents,
+                    "the failing container changed from " + Show(ABefore.Contents) + " to " + Show(AAfter));
+  }
   if (!MustKeep) return;
-  Problems.Expect(AAfter == ABefore.Contents,
-                  "the failing container changed from " + Show(ABefore.Contents) + " to " + Show(AAfter));
   if (C.S == State::NoBlock) {
     Problems.Expect(ABlock == nullptr, "the failing container was given a block");
   } else if (!IsShared(C.S)) {
@@ -682,14 +692,19 @@ using ByteArray = PlasticArray<std::uint8_t, DefaultNumericUtils<std::uint8_t>>;
 
 std::int32_t AlwaysAfter(const std::uint8_t&, const std::uint8_t&) { return 1; }
 
-TEST(FaultInjectionTest, InconsistentOrderAtTheLargestSortIndexStaysInRange) {
+TEST(FaultInjectionDeathTest, InconsistentOrderAtTheLargestSortIndexStaysInRange) {
   // The block is 2 GiB but untouched except for the sorted tail, so the
-  // system never backs the rest with memory.
-  ByteArray A;
-  Access::SetRawBlock(A, 2147483648u, 2147483648);
-  constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
-  A.SortSubrange(kLargest - 2, kLargest, AlwaysAfter);
-  EXPECT_EQ(A.GetFilledLength(), 2147483648u);
+  // system never backs the rest with memory. The child ends without
+  // destroying it: an unoptimised build would walk every slot to finalise it.
+  EXPECT_EXIT(
+      {
+        ByteArray A;
+        Access::SetRawBlock(A, 2147483648u, 2147483648);
+        constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+        A.SortSubrange(kLargest - 2, kLargest, AlwaysAfter);
+        std::_Exit(A.GetFilledLength() == 2147483648u ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
