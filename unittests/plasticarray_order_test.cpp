@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
@@ -103,6 +104,45 @@ TEST(PlasticArraySortTest, AgreesWithStdSortOnEveryShape) {
       EXPECT_EQ(ValuesOf(Descending), Down) << static_cast<int>(Shape) << " " << N;
     }
   }
+}
+
+// Only the library's own policies over integers and pointers are total by
+// construction; every other policy, and every compare function, keeps the
+// bounded scans.
+static_assert(kIsTotalOrder<DefaultNumericUtils<std::int32_t>>);
+static_assert(kIsTotalOrder<DefaultNumericUtils<const char*>>);
+static_assert(kIsTotalOrder<DefaultUtils<std::uint64_t>>);
+static_assert(!kIsTotalOrder<DefaultUtils<rt::ByteString>>);
+static_assert(!kIsTotalOrder<DefaultUtils<double>>);
+static_assert(!kIsTotalOrder<TrackedUtils>);
+
+// Unbounded scans must stop inside the range on their own: extreme values at
+// the ends and in the middle slot, heavy duplication, pointers.
+TEST(PlasticArraySortTest, TotalOrdersSortWithoutBoundsAtTheExtremes) {
+  using TWideArray = PlasticArray<std::int64_t, DefaultNumericUtils<std::int64_t>>;
+  constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+  const std::vector<std::vector<std::int64_t>> Cases = {
+      {Max, Min}, {Min, Max, Min}, {Max, Max, Min, Max}, {0, Max, 0, Min, 0}, {Min, Min, Min},
+      {5, 4, Max, 2, 1}, {Max, 1, 2, 3, Min}, {Min, 9, 8, 7, Max}};
+  for (const auto& Input : Cases) {
+    TWideArray A;
+    for (const std::int64_t V : Input) A.Push(V);
+    A.Sort();
+    std::vector<std::int64_t> Sorted = Input;
+    std::sort(Sorted.begin(), Sorted.end());
+    for (std::uint32_t I = 0; I < A.GetFilledLength(); ++I) EXPECT_EQ(A.GetItem(I), Sorted[I]) << I;
+  }
+
+  char Text[64] = {};
+  std::vector<const char*> Pointers;
+  std::mt19937 Rng(7);
+  for (int I = 0; I < 200; ++I) Pointers.push_back(Text + Rng() % 64);
+  PlasticArray<const char*, DefaultNumericUtils<const char*>> P;
+  for (const char* Pointer : Pointers) P.Push(Pointer);
+  P.Sort();
+  std::sort(Pointers.begin(), Pointers.end());
+  for (std::uint32_t I = 0; I < P.GetFilledLength(); ++I) EXPECT_EQ(P.GetItem(I), Pointers[I]) << I;
 }
 
 TEST(PlasticArraySortTest, CompareFunctionCarriesItsCallersContext) {

@@ -54,6 +54,17 @@ private:
   }
 };
 
+// Policies whose order is total by construction (the library's own, over
+// integers and pointers). A sort through them needs no guard against scans
+// that an inconsistent order would lead out of their range.
+template <class Utils>
+inline constexpr bool kIsTotalOrder = false;
+template <class T>
+inline constexpr bool kIsTotalOrder<DefaultNumericUtils<T>> = true;
+template <class T>
+  requires std::integral<T> || std::is_pointer_v<T>
+inline constexpr bool kIsTotalOrder<DefaultUtils<T>> = true;
+
 // For types with identity but no order (object references compare as the
 // same object). Ordering them is a run-time error.
 template <class T>

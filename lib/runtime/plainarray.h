@@ -77,6 +77,23 @@ public:
     }
   }
 
+  // From empty: copies of Source[0, Count), each element default-constructed
+  // and then assigned (a byte copy where neither step does more). Nothing is
+  // left when a copy fails.
+  void AssignCopies(const T* Source, std::int64_t Count) {
+    Assert(FElements == nullptr);
+    if (Count == 0) return;
+    PlainArray Fresh;
+    if constexpr (std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>) {
+      Fresh.FElements = RawBlock(Count);
+      std::memcpy(static_cast<void*>(Fresh.FElements), Source, static_cast<std::size_t>(Count) * sizeof(T));
+    } else {
+      Fresh.FElements = NewBlock(Count, 0);
+      for (std::int64_t I = 0; I < Count; ++I) Fresh.FElements[I] = Source[I];
+    }
+    Swap(Fresh);
+  }
+
   void Swap(PlainArray& Other) noexcept {
     T* Elements = FElements;
     FElements = Other.FElements;
@@ -110,21 +127,26 @@ private:
   // elements From to Length - 1 default-constructed. A failing constructor
   // takes the block and the elements made so far with it.
   static T* NewBlock(std::int64_t Length, std::int64_t From) {
-    const std::uint64_t Bytes = static_cast<std::uint64_t>(Length) * sizeof(T);
-    auto* H = static_cast<TPlainArrayHeader*>(HeapAllocate(sizeof(TPlainArrayHeader) + Bytes));
-    std::memset(static_cast<void*>(H + 1), 0, Bytes);
-    H->FReferenceCount = 1;
-    H->FHighIndex = Length - 1;
-    T* Elements = reinterpret_cast<T*>(H + 1);
+    T* Elements = RawBlock(Length);
+    std::memset(static_cast<void*>(Elements), 0, static_cast<std::size_t>(Length) * sizeof(T));
     std::int64_t I = From;
     try {
       for (; I < Length; ++I) ::new (static_cast<void*>(Elements + I)) T;
     } catch (...) {
       while (I-- > From) Elements[I].~T();
-      HeapRelease(H);
+      HeapRelease(reinterpret_cast<TPlainArrayHeader*>(Elements) - 1);
       throw;
     }
     return Elements;
+  }
+
+  // A block of Length raw slots, count 1, highest index Length - 1.
+  static T* RawBlock(std::int64_t Length) {
+    const std::uint64_t Bytes = static_cast<std::uint64_t>(Length) * sizeof(T);
+    auto* H = static_cast<TPlainArrayHeader*>(HeapAllocate(sizeof(TPlainArrayHeader) + Bytes));
+    H->FReferenceCount = 1;
+    H->FHighIndex = Length - 1;
+    return reinterpret_cast<T*>(H + 1);
   }
 
   void FreeBlock() noexcept { HeapRelease(Header()); }

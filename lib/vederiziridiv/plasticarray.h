@@ -16,6 +16,7 @@
 // move raw bytes).
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -140,6 +141,13 @@ private:
   void DecRefCount();
   void EnsureUnique();
   void Grow(std::uint32_t MinCapacity);
+  // The cold parts of EnsureUnique and Push.
+  void Unshare();
+  void PushSlow(const T& Item);
+
+  // Slots whose lifecycle operations do nothing observable: initialising
+  // leaves the bytes, assigning copies them. Such slots move by memcpy.
+  static constexpr bool kRawSlots = std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>;
 
   std::int64_t Capacity() const noexcept { return FData ? FData->GetAllocatedSize() : 0; }
   // A new block of Count slots holding copies of From's used slots (each
@@ -147,7 +155,7 @@ private:
   // block and what was copied into it are gone; From is untouched.
   PStructure CopyToNewBlock(const TStructure& From, std::uint32_t Count);
   // Drops this container's reference to its block and takes NewData.
-  void SwitchTo(PStructure NewData) noexcept;
+  void SwitchTo(PStructure NewData);
   // Finalises a block's used slots, ascending, and frees it.
   static void ReleaseBlock(PStructure Block) noexcept;
   // Initialises Slots[From, To) ascending; when one fails, those already
@@ -163,8 +171,9 @@ private:
   // Uncounts the last slot, then finalises it.
   void DropLast() noexcept;
   // SortSubrange's checks and sort, with the scan conditions IsAfter(P, X)
-  // (the pivot sorts after X) and IsBefore(P, X).
-  template <class IsAfter, class IsBefore>
+  // (the pivot sorts after X) and IsBefore(P, X); Bounded keeps the scans
+  // inside the range whatever the conditions answer.
+  template <bool Bounded, class IsAfter, class IsBefore>
   void SortSubrangeBy(std::int32_t L, std::int32_t R, const IsAfter& After, const IsBefore& Before);
 
   static void InitializeSlot(T* Slot) {

@@ -52,9 +52,8 @@ void PlasticArray<T, Utils>::DecRefCount() {
 }
 
 template <class T, class Utils>
-void PlasticArray<T, Utils>::SwitchTo(PStructure NewData) noexcept {
-  // Both checks of DecRefCount hold here: we hold a block, counted.
-  if (--FData->FReferenceCount == 0) ReleaseBlock(FData);
+void PlasticArray<T, Utils>::SwitchTo(PStructure NewData) {
+  DecRefCount();
   FData = NewData;
 }
 
@@ -79,6 +78,12 @@ auto PlasticArray<T, Utils>::CopyToNewBlock(const TStructure& From, std::uint32_
   const std::int64_t Length = From.FUsedSize;
   const T* Source = From.Slots();
   T* Target = NewData->Slots();
+  if constexpr (kRawSlots) {
+    // Initialising does nothing and assigning copies bytes: one move.
+    std::memcpy(static_cast<void*>(Target), Source, static_cast<std::size_t>(Length) * sizeof(T));
+    NewData->FUsedSize = Length;
+    return NewData;
+  }
   // The new block counts exactly its initialised slots while it fills, so a
   // failure can release it like any other block.
   NewData->FUsedSize = 0;
@@ -96,10 +101,14 @@ auto PlasticArray<T, Utils>::CopyToNewBlock(const TStructure& From, std::uint32_
 }
 
 template <class T, class Utils>
-void PlasticArray<T, Utils>::EnsureUnique() {
+inline void PlasticArray<T, Utils>::EnsureUnique() {
   rt::Assert(FData != nullptr);
-  if (FData->FReferenceCount <= 1) [[likely]]
-    return;
+  if (FData->FReferenceCount > 1) [[unlikely]]
+    Unshare();
+}
+
+template <class T, class Utils>
+[[gnu::noinline]] void PlasticArray<T, Utils>::Unshare() {
   // Copy first: until the copy is complete the share stays as it was.
   const PStructure NewData = CopyToNewBlock(*FData, static_cast<std::uint32_t>(FData->GetAllocatedSize()));
   --FData->FReferenceCount;
@@ -123,7 +132,7 @@ void PlasticArray<T, Utils>::Grow(std::uint32_t MinCapacity) {
 }
 
 template <class T, class Utils>
-void PlasticArray<T, Utils>::AssignNewLast(const T& Item) {
+inline void PlasticArray<T, Utils>::AssignNewLast(const T& Item) {
   T* Slot = FData->Slots() + (FData->FUsedSize - 1);
   if constexpr (std::is_nothrow_copy_assignable_v<T>) {
     *Slot = Item;
@@ -151,7 +160,7 @@ void PlasticArray<T, Utils>::DropLast() noexcept {
 }
 
 template <class T, class Utils>
-void PlasticArray<T, Utils>::GetItem(std::uint32_t Index, T& Result) const {
+inline void PlasticArray<T, Utils>::GetItem(std::uint32_t Index, T& Result) const {
   rt::Assert(Index < GetFilledLength());
   Result = FData->Slots()[Index];
 }
@@ -191,7 +200,7 @@ void PlasticArray<T, Utils>::SetLast(const T& Item) {
 }
 
 template <class T, class Utils>
-std::uint32_t PlasticArray<T, Utils>::GetFilledLength() const noexcept {
+inline std::uint32_t PlasticArray<T, Utils>::GetFilledLength() const noexcept {
   return FData ? static_cast<std::uint32_t>(FData->FUsedSize) : 0;
 }
 
@@ -206,7 +215,20 @@ bool PlasticArray<T, Utils>::GetIsNotEmpty() const noexcept {
 }
 
 template <class T, class Utils>
-void PlasticArray<T, Utils>::Push(const T& Item) {
+inline void PlasticArray<T, Utils>::Push(const T& Item) {
+  // A private block with room: what the general path does there, without
+  // its un-sharing check.
+  if (FData && FData->FReferenceCount == 1 && FData->GetAllocatedSize() > FData->FUsedSize) [[likely]] {
+    InitializeSlot(FData->Slots() + FData->FUsedSize);
+    ++FData->FUsedSize;
+    AssignNewLast(Item);
+  } else {
+    PushSlow(Item);
+  }
+}
+
+template <class T, class Utils>
+[[gnu::noinline]] void PlasticArray<T, Utils>::PushSlow(const T& Item) {
   if (!FData) {
     // The block is ours only once its slot is initialised.
     const PStructure NewData = Allocate(1);
@@ -218,7 +240,7 @@ void PlasticArray<T, Utils>::Push(const T& Item) {
     }
     NewData->FUsedSize = 1;
     FData = NewData;
-  } else if (FData->GetAllocatedSize() > FData->FUsedSize) [[likely]] {
+  } else if (FData->GetAllocatedSize() > FData->FUsedSize) {
     EnsureUnique();
     InitializeSlot(FData->Slots() + FData->FUsedSize);
     ++FData->FUsedSize;

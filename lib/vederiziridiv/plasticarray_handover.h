@@ -4,14 +4,7 @@
 
 template <class T, class Utils>
 void PlasticArray<T, Utils>::CopyOut(TArray& Result) const {
-  // The plain array initialises its new elements; each is then assigned.
-  // Built aside, so that a failing copy leaves Result empty.
-  TArray Copies;
-  Copies.SetLength(FData->FUsedSize);
-  const T* Source = FData->Slots();
-  T* Target = Copies.Data();
-  for (std::int64_t Index = 0; Index < FData->FUsedSize; ++Index) Target[Index] = Source[Index];
-  Result.Swap(Copies);
+  Result.AssignCopies(FData->Slots(), FData->FUsedSize);
 }
 
 template <class T, class Utils>

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "arrayutils.h"
+#include "genericutils.h"
 
 namespace plasticarraydetail {
 
@@ -37,11 +38,12 @@ struct TSortValues {
 };
 
 // Hoare partition of A[L..R] around the value of the middle slot, taken anew
-// at each pass. The scans are bounded by the range, so an inconsistent order
-// cannot lead them out of it (a consistent one never gets there). The call
-// recurses into the smaller part and loops on the larger, which keeps the
-// stack logarithmic and yields the same order.
-template <class T, class IsAfter, class IsBefore>
+// at each pass. Bounded scans stop at the range's ends, so an inconsistent
+// order cannot lead them out of it; under a total order the scans stop
+// inside by themselves and go unbounded. The call recurses into the smaller
+// part and loops on the larger, which keeps the stack logarithmic and yields
+// the same order.
+template <bool Bounded, class T, class IsAfter, class IsBefore>
 void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const IsBefore& Before) {
   TSortValues<T> V;
   for (;;) {
@@ -51,8 +53,13 @@ void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const
     std::int64_t J = R;
     V.P = A[(std::int64_t{L} + R) / 2];
     do {
-      while (I < R && After(V.P, A[I])) ++I;
-      while (J > L && Before(V.P, A[J])) --J;
+      if constexpr (Bounded) {
+        while (I < R && After(V.P, A[I])) ++I;
+        while (J > L && Before(V.P, A[J])) --J;
+      } else {
+        while (After(V.P, A[I])) ++I;
+        while (Before(V.P, A[J])) --J;
+      }
       if (I <= J) {
         V.Q = A[I];
         A[I] = A[J];
@@ -63,11 +70,11 @@ void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const
     } while (I <= J);
     // Left [L, J] and right [I, R] remain.
     if (J - L < R - I) {
-      if (L < J) SortRange(A, L, static_cast<std::int32_t>(J), After, Before);
+      if (L < J) SortRange<Bounded>(A, L, static_cast<std::int32_t>(J), After, Before);
       if (I >= R) return;
       L = static_cast<std::int32_t>(I);
     } else {
-      if (I < R) SortRange(A, static_cast<std::int32_t>(I), R, After, Before);
+      if (I < R) SortRange<Bounded>(A, static_cast<std::int32_t>(I), R, After, Before);
       if (L >= J) return;
       R = static_cast<std::int32_t>(J);
     }
@@ -77,7 +84,7 @@ void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const
 }  // namespace plasticarraydetail
 
 template <class T, class Utils>
-template <class IsAfter, class IsBefore>
+template <bool Bounded, class IsAfter, class IsBefore>
 void PlasticArray<T, Utils>::SortSubrangeBy(std::int32_t L, std::int32_t R, const IsAfter& After,
                                             const IsBefore& Before) {
   rt::Assert(FData != nullptr);
@@ -87,19 +94,20 @@ void PlasticArray<T, Utils>::SortSubrangeBy(std::int32_t L, std::int32_t R, cons
   rt::Assert(std::int64_t{R} < FData->FUsedSize);
   rt::Assert(L < R);
   EnsureUnique();
-  plasticarraydetail::SortRange(FData->Slots(), L, R, After, Before);
+  plasticarraydetail::SortRange<Bounded>(FData->Slots(), L, R, After, Before);
 }
 
 template <class T, class Utils>
 void PlasticArray<T, Utils>::SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc) {
-  SortSubrangeBy(
+  // A compare function may be inconsistent.
+  SortSubrangeBy<true>(
       L, R, [CompareFunc](const T& P, const T& X) { return CompareFunc(P, X) > 0; },
       [CompareFunc](const T& P, const T& X) { return CompareFunc(P, X) < 0; });
 }
 
 template <class T, class Utils>
 void PlasticArray<T, Utils>::SortSubrange(std::int32_t L, std::int32_t R) {
-  SortSubrangeBy(
+  SortSubrangeBy<!kIsTotalOrder<Utils>>(
       L, R, [](const T& P, const T& X) { return Utils::GreaterThan(P, X); },
       [](const T& P, const T& X) { return Utils::LessThan(P, X); });
 }
