@@ -581,6 +581,65 @@ INSTANTIATE_TEST_SUITE_P(Operations, PlainArrayFaultTest, testing::ValuesIn(AllP
                                   NameOf(Info.param.Kind);
                          });
 
+// ---- Slots without a lifecycle ------------------------------------------------
+
+using IntArray = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
+
+Values ValuesOf(const IntArray& A) {
+  Values V;
+  for (std::uint32_t I = 0; I < A.GetFilledLength(); ++I) V.push_back(A.GetItem(I));
+  return V;
+}
+
+TEST(FaultInjectionTest, FailedAllocationsLeaveIntegerContainersAsTheyWere) {
+  // Integer slots are copied as bytes, apart from the element path above;
+  // only allocations can fail there.
+  struct TIntOperation {
+    const char* Name;
+    void (*Run)(IntArray&);
+  };
+  const TIntOperation Operations[] = {
+      {"Push", [](IntArray& A) { A.Push(9); }},
+      {"SetItem", [](IntArray& A) { A.SetItem(0, 9); }},
+      {"InsertAtMiddle", [](IntArray& A) { A.InsertAt(1, 9); }},
+      {"SetFilledLengthGrowBeyond", [](IntArray& A) { A.SetFilledLength(6); }},
+      {"Prepare", [](IntArray& A) { A.Prepare(8); }},
+      {"Squeeze", [](IntArray& A) { A.Squeeze(); }},
+      {"Sort", [](IntArray& A) { A.Sort(); }},
+      {"Distill", [](IntArray& A) { const IntArray::TArray Got = A.Distill(); }},
+      {"Copy", [](IntArray& A) { const IntArray::TArray Got = A.Copy(); }},
+  };
+  for (const TIntOperation& Op : Operations) {
+    for (const bool Shared : {false, true}) {
+      for (const std::uint32_t Length : {3u, 4u}) {
+        const std::string Name = std::string(Op.Name) + (Shared ? " on a shared" : " on an unshared") +
+                                 " integer container of length " + std::to_string(Length);
+        ForEachFaultPoint(Name, Fault::Allocation, [&](std::int64_t K, TProblems& Problems) {
+          IntArray A, B;
+          A.Prepare(kCapacity);
+          for (std::uint32_t I = 0; I < Length; ++I) A.Push(kContents[I]);
+          if (Shared) B = A;
+          const Values Before = ValuesOf(A);
+          const void* Block = Access::Block(A);
+          const TArmedRun Run = RunArmed(Fault::Allocation, K, [&] { Op.Run(A); });
+          if (!Run.Problem.empty()) Problems.Add(Run.Problem);
+          if (Shared) {
+            Problems.Expect(ValuesOf(B) == Before, "the other holder changed to " + Show(ValuesOf(B)));
+            Problems.Expect(Access::RefCount(B) == (Access::Block(A) == Access::Block(B) ? 2 : 1),
+                            "the other holder's block counts " + std::to_string(Access::RefCount(B)) +
+                                " references");
+          }
+          if (Run.Raised) {
+            Problems.Expect(ValuesOf(A) == Before, "the failing container changed to " + Show(ValuesOf(A)));
+            Problems.Expect(Shared || Access::Block(A) == Block, "the failing container left its block");
+          }
+          return !Run.Raised;
+        });
+      }
+    }
+  }
+}
+
 // ---- The injection itself, and focused orders -----------------------------------
 
 TEST(FaultInjectionTest, AnArmedAllocationFailsInsideTheHeap) {
