@@ -218,7 +218,7 @@ template <class T, class Utils>
 inline void PlasticArray<T, Utils>::Push(const T& Item) {
   // A private block with room: what the general path does there, without
   // its un-sharing check.
-  if (FData && FData->FReferenceCount == 1 && FData->GetAllocatedSize() > FData->FUsedSize) [[likely]] {
+  if (FData && FData->GetAllocatedSize() > FData->FUsedSize && FData->FReferenceCount == 1) [[likely]] {
     InitializeSlot(FData->Slots() + FData->FUsedSize);
     ++FData->FUsedSize;
     AssignNewLast(Item);
