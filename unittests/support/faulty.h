@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 #include "runtimeerror.h"
 
@@ -49,7 +48,7 @@ private:
   static void Step() {
     if (Countdown > 0 && --Countdown == 0) {
       Fired = true;
-      throw rt::RuntimeError(rt::ErrorKind::General, kInjected, std::source_location::current());
+      rt::RaiseError(kInjected);
     }
   }
   static void Expect(bool Condition) noexcept {
