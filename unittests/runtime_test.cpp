@@ -8,6 +8,7 @@
 #include "heap.h"
 #include "plainarray.h"
 #include "runtimeerror.h"
+#include "selfassign.h"
 #include "tracked.h"
 
 using rt::ByteString;
@@ -78,7 +79,7 @@ TEST(ByteStringTest, CopiesShareOneBlockAndTheLastReleasesIt) {
     ByteString B = A;
     ByteString C;
     C = B;
-    C = C;
+    AssignToItself(C);
     EXPECT_EQ(HeapBytesInUse(), WithOne);
     EXPECT_EQ(A.Data(), C.Data());
     A = ByteString("other");
