@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lifecycle.h"
+#include "selfassign.h"
 #include "stdoutonly.h"
 #include "suite.h"
 
@@ -186,7 +187,7 @@ TEST(CanaryTest, CopyAndFinalizeKeepTheCounters) {
   EXPECT_EQ(C.FLive, nullptr);
   EXPECT_EQ(Second, 1);
 
-  B = B;  // itself: releases its count, then reads the cleared pointer
+  AssignToItself(B);  // itself: releases its count, then reads the cleared pointer
   EXPECT_EQ(B.FLive, nullptr);
   EXPECT_EQ(Second, 0);
 

@@ -6,6 +6,7 @@
 #include "arrays.h"
 #include "deathtest.h"
 #include "heap.h"
+#include "selfassign.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(PlasticArraySharingTest, AssignmentSharesAndSelfOrSharedAssignmentChangesNo
   EXPECT_EQ(Access::RefCount(A), 2);
   B = A;
   A = B;
-  B = B;
+  AssignToItself(B);
   EXPECT_EQ(Access::RefCount(A), 2);
   EXPECT_EQ(ValuesOf(B), (Ints{1, 2, 3}));
   IntArray C = A;  // copy construction counts one more holder

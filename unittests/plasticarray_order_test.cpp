@@ -146,8 +146,8 @@ TEST(PlasticArraySortTest, TotalOrdersSortWithoutBoundsAtTheExtremes) {
 }
 
 TEST(PlasticArraySortTest, CompareFunctionCarriesItsCallersContext) {
-  const std::int32_t Center = 10;
   IntArray A = IntsOf({3, 18, 10, 25, 9, 12});
+  const std::int32_t Center = A.GetItem(2);  // 10, known only at run time
   A.Sort([Center](const std::int32_t& X, const std::int32_t& Y) {
     return Ascending(std::abs(X - Center), std::abs(Y - Center));
   });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "bytestring.h"
@@ -8,6 +9,7 @@
 #include "heap.h"
 #include "plainarray.h"
 #include "runtimeerror.h"
+#include "selfassign.h"
 #include "tracked.h"
 
 using rt::ByteString;
@@ -25,6 +27,17 @@ TEST(RuntimeErrorDeathTest, EachKindEndsWith217AndNamesFileAndLine) {
               "^error: something broke \\(.*runtime_test\\.cpp:[0-9]+\\)\n");
   EXPECT_EXIT(RunAsProgram([] { rt::RaiseOutOfMemory(); }), testing::ExitedWithCode(217),
               "^error: out of memory \\(.*runtime_test\\.cpp:[0-9]+\\)\n");
+}
+
+[[noreturn]] void ThrowBadAlloc() { throw std::bad_alloc(); }
+
+// Memory that ran out outside the heap has no place to report.
+TEST(RuntimeErrorDeathTest, BadAllocAtTheTopIsOutOfMemory) {
+  struct TThrowsOnEnd {
+    ~TThrowsOnEnd() { ThrowBadAlloc(); }  // ends in std::terminate
+  };
+  EXPECT_EXIT(RunAsProgram([] { ThrowBadAlloc(); }), testing::ExitedWithCode(217), "^error: out of memory\n");
+  EXPECT_EXIT(RunAsProgram([] { TThrowsOnEnd T; }), testing::ExitedWithCode(217), "^error: out of memory\n");
 }
 
 TEST(RuntimeErrorDeathTest, CleanUpsRunBeforeTheReport) {
@@ -78,7 +91,7 @@ TEST(ByteStringTest, CopiesShareOneBlockAndTheLastReleasesIt) {
     ByteString B = A;
     ByteString C;
     C = B;
-    C = C;
+    AssignToItself(C);
     EXPECT_EQ(HeapBytesInUse(), WithOne);
     EXPECT_EQ(A.Data(), C.Data());
     A = ByteString("other");

@@ -6,7 +6,7 @@
 namespace rt {
 namespace {
 
-std::string_view KindText(ErrorKind Kind) {
+const char* KindText(ErrorKind Kind) noexcept {
   switch (Kind) {
     case ErrorKind::Assertion: return "assertion failed";
     case ErrorKind::Range: return "range check failed";
@@ -16,23 +16,12 @@ std::string_view KindText(ErrorKind Kind) {
   return "error";
 }
 
-std::string BuildReport(ErrorKind Kind, std::string_view Message, const char* File, unsigned Line) {
-  std::string Report = "error: ";
-  if (Kind == ErrorKind::General) {
-    Report += Message;
-  } else {
-    Report += KindText(Kind);
-    if (!Message.empty()) {
-      Report += ": ";
-      Report += Message;
-    }
-  }
-  Report += " (";
-  Report += File;
-  Report += ':';
-  Report += std::to_string(Line);
-  Report += ')';
-  return Report;
+std::string TextOf(ErrorKind Kind, std::string_view Message) {
+  if (Kind == ErrorKind::General || Message.empty()) return std::string(Message);
+  std::string Text = KindText(Kind);
+  Text += ": ";
+  Text += Message;
+  return Text;
 }
 
 // An error that cannot unwind (raised in a destructor, or past a noexcept
@@ -43,6 +32,9 @@ std::string BuildReport(ErrorKind Kind, std::string_view Message, const char* Fi
       std::rethrow_exception(Current);
     } catch (const RuntimeError& E) {
       ReportError(E);
+      std::exit(kRuntimeErrorExitCode);
+    } catch (const std::bad_alloc&) {
+      ReportOutOfMemory();
       std::exit(kRuntimeErrorExitCode);
     } catch (...) {
     }
@@ -55,32 +47,39 @@ std::string BuildReport(ErrorKind Kind, std::string_view Message, const char* Fi
 
 }  // namespace
 
-RuntimeError::RuntimeError(ErrorKind Kind, std::string_view Message, std::source_location Where)
-    : FKind(Kind),
-      FMessage(Message),
-      FFile(Where.file_name()),
-      FLine(static_cast<unsigned>(Where.line())),
-      FReport(BuildReport(Kind, Message, FFile, FLine)) {}
+RuntimeError::RuntimeError(ErrorKind Kind, std::string_view Message, SourceLocation Where)
+    : FKind(Kind), FMessage(Message), FText(TextOf(Kind, Message)), FWhere(Where) {}
 
-void RaiseAssertion(std::source_location Where) { throw RuntimeError(ErrorKind::Assertion, {}, Where); }
+const char* RuntimeError::what() const noexcept {
+  if (FText.empty() && FKind != ErrorKind::General) return KindText(FKind);
+  return FText.c_str();
+}
 
-void RaiseAssertion(std::string_view Message, std::source_location Where) {
+void RaiseAssertion(SourceLocation Where) { throw RuntimeError(ErrorKind::Assertion, {}, Where); }
+
+void RaiseAssertion(std::string_view Message, SourceLocation Where) {
   throw RuntimeError(ErrorKind::Assertion, Message, Where);
 }
 
-void RaiseRangeError(std::source_location Where) { throw RuntimeError(ErrorKind::Range, {}, Where); }
+void RaiseRangeError(SourceLocation Where) { throw RuntimeError(ErrorKind::Range, {}, Where); }
 
-void RaiseError(std::string_view Message, std::source_location Where) {
+void RaiseError(std::string_view Message, SourceLocation Where) {
   throw RuntimeError(ErrorKind::General, Message, Where);
 }
 
-void RaiseOutOfMemory(std::source_location Where) {
-  throw RuntimeError(ErrorKind::OutOfMemory, {}, Where);
-}
+void RaiseOutOfMemory(SourceLocation Where) { throw RuntimeError(ErrorKind::OutOfMemory, {}, Where); }
 
+// Standard error is unbuffered: fprintf writes straight through, with no
+// buffer to allocate.
 void ReportError(const RuntimeError& E) noexcept {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", E.what());
+  std::fprintf(stderr, "error: %s (%s:%u)\n", E.what(), E.File(), E.Line());
+  std::fflush(stderr);
+}
+
+void ReportOutOfMemory() noexcept {
+  std::fflush(stdout);
+  std::fputs("error: out of memory\n", stderr);
   std::fflush(stderr);
 }
 

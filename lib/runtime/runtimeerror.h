@@ -1,7 +1,7 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,56 +13,74 @@ inline constexpr int kRuntimeErrorExitCode = 217;
 
 enum class ErrorKind { Assertion, Range, General, OutOfMemory };
 
+// Where a check was made. The builtins, unlike std::source_location, are
+// there with every compiler and standard library we build with; as default
+// arguments they name the caller's line.
+struct SourceLocation {
+  const char* File;
+  unsigned Line;
+
+  static constexpr SourceLocation Current(const char* File = __builtin_FILE(),
+                                          int Line = __builtin_LINE()) noexcept {
+    return {File, static_cast<unsigned>(Line)};
+  }
+};
+
 // The run-time layer's one error object. It unwinds through the callers, so
 // their clean-ups run; only the top of the program (RunGuarded) catches it.
+// An error without a message holds no allocated memory, so exhausted memory
+// can be raised and reported while none is left.
 class RuntimeError : public std::exception {
 public:
-  RuntimeError(ErrorKind Kind, std::string_view Message, std::source_location Where);
+  RuntimeError(ErrorKind Kind, std::string_view Message, SourceLocation Where);
 
   ErrorKind Kind() const noexcept { return FKind; }
   const std::string& Message() const noexcept { return FMessage; }
-  const char* File() const noexcept { return FFile; }
-  unsigned Line() const noexcept { return FLine; }
-  // The whole report line, as written to standard error.
-  const char* what() const noexcept override { return FReport.c_str(); }
+  const char* File() const noexcept { return FWhere.File; }
+  unsigned Line() const noexcept { return FWhere.Line; }
+  // What went wrong, without the place: the report line is
+  // "error: <what> (<file>:<line>)".
+  const char* what() const noexcept override;
 
 private:
   ErrorKind FKind;
   std::string FMessage;
-  const char* FFile;
-  unsigned FLine;
-  std::string FReport;
+  // The kind with its message; empty when the message is.
+  std::string FText;
+  SourceLocation FWhere;
 };
 
-[[noreturn]] void RaiseAssertion(std::source_location Where);
-[[noreturn]] void RaiseAssertion(std::string_view Message, std::source_location Where);
-[[noreturn]] void RaiseRangeError(std::source_location Where);
-[[noreturn]] void RaiseError(std::string_view Message,
-                             std::source_location Where = std::source_location::current());
-[[noreturn]] void RaiseOutOfMemory(std::source_location Where = std::source_location::current());
+[[noreturn]] void RaiseAssertion(SourceLocation Where);
+[[noreturn]] void RaiseAssertion(std::string_view Message, SourceLocation Where);
+[[noreturn]] void RaiseRangeError(SourceLocation Where);
+[[noreturn]] void RaiseError(std::string_view Message, SourceLocation Where = SourceLocation::Current());
+[[noreturn]] void RaiseOutOfMemory(SourceLocation Where = SourceLocation::Current());
 
 // Checks stay in every build type; the failing branch is out of line.
-inline void Assert(bool Condition, std::source_location Where = std::source_location::current()) {
+inline void Assert(bool Condition, SourceLocation Where = SourceLocation::Current()) {
   if (!Condition) [[unlikely]]
     RaiseAssertion(Where);
 }
 
 inline void Assert(bool Condition, std::string_view Message,
-                   std::source_location Where = std::source_location::current()) {
+                   SourceLocation Where = SourceLocation::Current()) {
   if (!Condition) [[unlikely]]
     RaiseAssertion(Message, Where);
 }
 
-inline void CheckRange(bool InRange, std::source_location Where = std::source_location::current()) {
+inline void CheckRange(bool InRange, SourceLocation Where = SourceLocation::Current()) {
   if (!InRange) [[unlikely]]
     RaiseRangeError(Where);
 }
 
-// Writes the report of E to standard error.
+// Write the report of E, or of a std::bad_alloc (which has no place), to
+// standard error. Neither allocates.
 void ReportError(const RuntimeError& E) noexcept;
+void ReportOutOfMemory() noexcept;
 
-// Runs Body as the top of a program: a run-time error that escapes it is
-// reported and turned into exit status 217, after the stack has unwound.
+// Runs Body as the top of a program: a run-time error or a std::bad_alloc
+// that escapes it is reported and turned into exit status 217, after the
+// stack has unwound.
 template <class Body>
 int RunGuarded(Body&& B) noexcept {
   try {
@@ -70,6 +88,9 @@ int RunGuarded(Body&& B) noexcept {
     return 0;
   } catch (const RuntimeError& E) {
     ReportError(E);
+    return kRuntimeErrorExitCode;
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
     return kRuntimeErrorExitCode;
   }
 }

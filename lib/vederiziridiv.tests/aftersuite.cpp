@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 
 #include "bytestring.h"
 #include "heap.h"
@@ -54,6 +53,6 @@ void TestDistillLeak2() {
     rt::ByteString Msg = "Distill fast-path leak: ";
     Msg += rt::ToDecimal(static_cast<std::int64_t>(HeapAfter - HeapBefore));
     Msg += " bytes unreleased";
-    rt::RaiseAssertion(Msg.View(), std::source_location::current());
+    rt::RaiseAssertion(Msg.View(), rt::SourceLocation::Current());
   }
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+// X = X, written through a reference so that compilers do not flag the
+// deliberate self-assignment.
+template <class T>
+void AssignToItself(T& X) {
+  T& Same = X;
+  X = Same;
+}
