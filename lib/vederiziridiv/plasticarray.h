@@ -150,6 +150,9 @@ private:
   static constexpr bool kRawSlots = std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>;
 
   std::int64_t Capacity() const noexcept { return FData ? FData->GetAllocatedSize() : 0; }
+  // A new block of Count slots, all initialised and counted; nothing of it
+  // is left when one fails to initialise. It is attached only when whole.
+  PStructure AllocateInitialized(std::uint32_t Count);
   // A new block of Count slots holding copies of From's used slots (each
   // initialised, then assigned, ascending). When a copy fails, the new
   // block and what was copied into it are gone; From is untouched.

@@ -73,6 +73,19 @@ void PlasticArray<T, Utils>::InitializeSlots(T* Slots, std::int64_t From, std::i
 }
 
 template <class T, class Utils>
+auto PlasticArray<T, Utils>::AllocateInitialized(std::uint32_t Count) -> PStructure {
+  const PStructure NewData = Allocate(Count);
+  try {
+    InitializeSlots(NewData->Slots(), 0, Count);
+  } catch (...) {
+    HeapRelease(NewData);
+    throw;
+  }
+  NewData->FUsedSize = Count;
+  return NewData;
+}
+
+template <class T, class Utils>
 auto PlasticArray<T, Utils>::CopyToNewBlock(const TStructure& From, std::uint32_t Count) -> PStructure {
   const PStructure NewData = Allocate(Count);
   const std::int64_t Length = From.FUsedSize;
@@ -230,16 +243,7 @@ inline void PlasticArray<T, Utils>::Push(const T& Item) {
 template <class T, class Utils>
 [[gnu::noinline]] void PlasticArray<T, Utils>::PushSlow(const T& Item) {
   if (!FData) {
-    // The block is ours only once its slot is initialised.
-    const PStructure NewData = Allocate(1);
-    try {
-      InitializeSlot(NewData->Slots());
-    } catch (...) {
-      HeapRelease(NewData);
-      throw;
-    }
-    NewData->FUsedSize = 1;
-    FData = NewData;
+    FData = AllocateInitialized(1);
   } else if (FData->GetAllocatedSize() > FData->FUsedSize) {
     EnsureUnique();
     InitializeSlot(FData->Slots() + FData->FUsedSize);

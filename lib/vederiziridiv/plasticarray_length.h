@@ -12,16 +12,7 @@ void PlasticArray<T, Utils>::SetFilledLength(std::uint32_t NewFilledLength) {
   }
   if (!FData) {
     // Exactly the length asked for: no growth factor on a first block.
-    // The block is ours only once every slot is initialised.
-    const PStructure NewData = Allocate(NewFilledLength);
-    try {
-      InitializeSlots(NewData->Slots(), 0, NewFilledLength);
-    } catch (...) {
-      HeapRelease(NewData);
-      throw;
-    }
-    NewData->FUsedSize = NewFilledLength;
-    FData = NewData;
+    FData = AllocateInitialized(NewFilledLength);
     return;
   }
   const std::int64_t OldLength = FData->FUsedSize;
