@@ -479,6 +479,8 @@ void CheckAfterRun(const TCase& C, std::int64_t K, const TArmedRun& Run, const T
 }
 
 std::string NameOf(const TCase& C) { return std::string(C.Op->Name) + "_" + NameOf(C.S) + "_" + NameOf(C.Kind); }
+// Test listings show the case by name, not as bytes.
+void PrintTo(const TCase& C, std::ostream* Out) { *Out << NameOf(C); }
 
 class PlasticArrayFaultTest : public testing::TestWithParam<TCase> {};
 
@@ -541,6 +543,11 @@ std::vector<TPlainCase> AllPlainCases() {
   return Cases;
 }
 
+std::string NameOf(const TPlainCase& C) {
+  return std::string(C.Op->Name) + "_" + NameOf(C.S) + "_" + NameOf(C.Kind);
+}
+void PrintTo(const TPlainCase& C, std::ostream* Out) { *Out << NameOf(C); }
+
 class PlainArrayFaultTest : public testing::TestWithParam<TPlainCase> {};
 
 TEST_P(PlainArrayFaultTest, FailureAtEveryPointLeavesEverythingSound) {
@@ -576,10 +583,7 @@ TEST_P(PlainArrayFaultTest, FailureAtEveryPointLeavesEverythingSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, PlainArrayFaultTest, testing::ValuesIn(AllPlainCases()),
-                         [](const testing::TestParamInfo<TPlainCase>& Info) {
-                           return std::string(Info.param.Op->Name) + "_" + NameOf(Info.param.S) + "_" +
-                                  NameOf(Info.param.Kind);
-                         });
+                         [](const testing::TestParamInfo<TPlainCase>& Info) { return NameOf(Info.param); });
 
 // ---- Slots without a lifecycle ------------------------------------------------
 
