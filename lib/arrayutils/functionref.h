@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "runtimeerror.h"
+
 // A non-owning callable: a function together with an optional context. It
 // binds a plain function or any callable object (a capturing lambda) without
 // allocating; the callable must outlive every call through it. A plain
@@ -14,7 +16,12 @@ class FunctionRef;
 template <class R, class... Args>
 class FunctionRef<R(Args...)> {
 public:
-  FunctionRef(R (*Function)(Args...)) noexcept : FFunction(Function) {}
+  // A null function is a failed assertion, reported where the reference is
+  // made, so that no call can jump to it.
+  FunctionRef(R (*Function)(Args...), rt::SourceLocation Where = rt::SourceLocation::Current())
+      : FFunction(Function) {
+    rt::Assert(Function != nullptr, Where);
+  }
 
   template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&

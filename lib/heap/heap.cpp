@@ -62,7 +62,15 @@ void* HeapAllocate(std::uint64_t Size) {
   return H + 1;
 }
 
+void* HeapAllocateArray(std::uint64_t HeaderSize, std::uint64_t Count, std::uint64_t ItemSize) {
+  std::uint64_t Size = 0;
+  if (__builtin_mul_overflow(Count, ItemSize, &Size) || __builtin_add_overflow(Size, HeaderSize, &Size))
+    rt::RaiseOutOfMemory();
+  return HeapAllocate(Size);
+}
+
 void HeapRelease(void* Block) noexcept {
+  if (!Block) return;
   THeapHeader* H = HeaderOf(Block);
   if (H->FPrev)
     H->FPrev->FNext = H->FNext;

@@ -23,12 +23,17 @@ inline THeapHeader* HeaderOf(const void* Block) noexcept {
 // memory is a run-time error.
 void* HeapAllocate(std::uint64_t Size);
 
+// A block of HeaderSize + Count * ItemSize bytes. A byte count too large to
+// be represented is exhausted memory too: nothing is allocated.
+void* HeapAllocateArray(std::uint64_t HeaderSize, std::uint64_t Count, std::uint64_t ItemSize);
+
 // Exactly the Size that Block was allocated with; constant time (it runs on
 // every push, so it is inline).
 inline std::uint64_t HeapBlockSize(const void* Block) noexcept {
   return heapdetail::HeaderOf(Block)->FSize;
 }
 
+// Null is allowed and does nothing.
 void HeapRelease(void* Block) noexcept;
 
 // Bytes requested by all live blocks (bookkeeping not counted).

@@ -8,7 +8,8 @@
 namespace rt {
 
 char* ByteString::NewText(std::size_t Length) {
-  auto* H = static_cast<THeader*>(HeapAllocate(sizeof(THeader) + Length + 1));
+  // The header and the terminating zero, then the text.
+  auto* H = static_cast<THeader*>(HeapAllocateArray(sizeof(THeader) + 1, Length, 1));
   H->FReferenceCount = 1;
   H->FLength = static_cast<std::int64_t>(Length);
   char* Text = reinterpret_cast<char*>(H + 1);
@@ -37,9 +38,10 @@ ByteString::ByteString(const ByteString& Other) noexcept : FText(Other.FText) {
 }
 
 ByteString& ByteString::operator=(const ByteString& Other) noexcept {
-  if (Other.FText) ++HeaderOf(Other.FText)->FReferenceCount;
+  char* const Text = Other.FText;
+  if (Text) ++HeaderOf(Text)->FReferenceCount;
   ReleaseText(FText);
-  FText = Other.FText;
+  FText = Text;
   return *this;
 }
 

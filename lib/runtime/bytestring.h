@@ -13,6 +13,8 @@ namespace bytestringdetail {
 // A private string of Length bytes whose text (but not its terminating zero)
 // is left unset, for writers that fill every byte. Empty when Length is 0.
 ByteString Unfilled(std::size_t Length);
+// The text of a C string; a null one is empty.
+inline std::string_view ViewOf(const char* Text) noexcept { return Text ? std::string_view(Text) : std::string_view(); }
 }  // namespace bytestringdetail
 
 // Reference-counted 8-bit string: one pointer, null for the empty string,
@@ -23,7 +25,8 @@ class ByteString {
 public:
   ByteString() noexcept = default;
   ByteString(std::string_view Text);
-  ByteString(const char* Text) : ByteString(std::string_view(Text)) {}
+  // A null C string is the empty string, here and in += and +.
+  ByteString(const char* Text) : ByteString(bytestringdetail::ViewOf(Text)) {}
   ByteString(const ByteString& Other) noexcept;
   ByteString& operator=(const ByteString& Other) noexcept;
   ~ByteString();
@@ -43,7 +46,7 @@ public:
 
   ByteString& operator+=(std::string_view Tail);
   ByteString& operator+=(const ByteString& Tail) { return *this += Tail.View(); }
-  ByteString& operator+=(const char* Tail) { return *this += std::string_view(Tail); }
+  ByteString& operator+=(const char* Tail) { return *this += bytestringdetail::ViewOf(Tail); }
 
   friend bool operator==(const ByteString& A, const ByteString& B) noexcept;
   friend std::strong_ordering operator<=>(const ByteString& A, const ByteString& B) noexcept;
@@ -70,7 +73,7 @@ private:
 };
 
 ByteString operator+(const ByteString& A, std::string_view B);
-inline ByteString operator+(const ByteString& A, const char* B) { return A + std::string_view(B); }
+inline ByteString operator+(const ByteString& A, const char* B) { return A + bytestringdetail::ViewOf(B); }
 ByteString operator+(const ByteString& A, const ByteString& B);
 ByteString operator+(std::string_view A, const ByteString& B);
 

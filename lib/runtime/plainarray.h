@@ -30,10 +30,13 @@ public:
   PlainArray(const PlainArray& Other) noexcept : FElements(Other.FElements) {
     if (FElements) ++Header()->FReferenceCount;
   }
+  // Other's block is taken and counted before ours is released: Other may
+  // be this value, or live inside one of our elements.
   PlainArray& operator=(const PlainArray& Other) noexcept {
-    if (Other.FElements) ++Other.Header()->FReferenceCount;
+    T* const NewElements = Other.FElements;
+    if (NewElements) ++HeaderOf(NewElements)->FReferenceCount;
     Release();
-    FElements = Other.FElements;
+    FElements = NewElements;
     return *this;
   }
   ~PlainArray() { Release(); }
@@ -82,6 +85,7 @@ public:
   // left when a copy fails.
   void AssignCopies(const T* Source, std::int64_t Count) {
     Assert(FElements == nullptr);
+    CheckRange(Count >= 0);
     if (Count == 0) return;
     PlainArray Fresh;
     if constexpr (std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>) {
@@ -119,31 +123,34 @@ public:
   }
 
 private:
-  TPlainArrayHeader* Header() const noexcept {
-    return reinterpret_cast<TPlainArrayHeader*>(reinterpret_cast<char*>(FElements)) - 1;
+  static TPlainArrayHeader* HeaderOf(T* Elements) noexcept {
+    return reinterpret_cast<TPlainArrayHeader*>(reinterpret_cast<char*>(Elements)) - 1;
   }
+  TPlainArrayHeader* Header() const noexcept { return HeaderOf(FElements); }
 
   // A zeroed block of Length slots, count 1, highest index Length - 1, with
   // elements From to Length - 1 default-constructed. A failing constructor
   // takes the block and the elements made so far with it.
   static T* NewBlock(std::int64_t Length, std::int64_t From) {
     T* Elements = RawBlock(Length);
-    std::memset(static_cast<void*>(Elements), 0, static_cast<std::size_t>(Length) * sizeof(T));
+    // The block's own size: exactly Length slots, and never a figure that
+    // wrapped (RawBlock raises on those).
+    std::memset(static_cast<void*>(Elements), 0, HeapBlockSize(HeaderOf(Elements)) - sizeof(TPlainArrayHeader));
     std::int64_t I = From;
     try {
       for (; I < Length; ++I) ::new (static_cast<void*>(Elements + I)) T;
     } catch (...) {
       while (I-- > From) Elements[I].~T();
-      HeapRelease(reinterpret_cast<TPlainArrayHeader*>(Elements) - 1);
+      HeapRelease(HeaderOf(Elements));
       throw;
     }
     return Elements;
   }
 
-  // A block of Length raw slots, count 1, highest index Length - 1.
+  // A block of Length (>= 0) raw slots, count 1, highest index Length - 1.
   static T* RawBlock(std::int64_t Length) {
-    const std::uint64_t Bytes = static_cast<std::uint64_t>(Length) * sizeof(T);
-    auto* H = static_cast<TPlainArrayHeader*>(HeapAllocate(sizeof(TPlainArrayHeader) + Bytes));
+    auto* H = static_cast<TPlainArrayHeader*>(
+        HeapAllocateArray(sizeof(TPlainArrayHeader), static_cast<std::uint64_t>(Length), sizeof(T)));
     H->FReferenceCount = 1;
     H->FHighIndex = Length - 1;
     return reinterpret_cast<T*>(H + 1);

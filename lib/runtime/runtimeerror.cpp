@@ -30,15 +30,11 @@ std::string TextOf(ErrorKind Kind, std::string_view Message) {
   if (std::exception_ptr Current = std::current_exception()) {
     try {
       std::rethrow_exception(Current);
-    } catch (const RuntimeError& E) {
-      ReportError(E);
-      std::exit(kRuntimeErrorExitCode);
-    } catch (const std::bad_alloc&) {
-      ReportOutOfMemory();
-      std::exit(kRuntimeErrorExitCode);
     } catch (...) {
+      std::exit(ReportCurrentException());
     }
   }
+  // Terminated without an exception: nothing to report but the fact.
   std::fputs("error: unhandled exception\n", stderr);
   std::abort();
 }
@@ -81,6 +77,26 @@ void ReportOutOfMemory() noexcept {
   std::fflush(stdout);
   std::fputs("error: out of memory\n", stderr);
   std::fflush(stderr);
+}
+
+int ReportCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const RuntimeError& E) {
+    ReportError(E);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  } catch (const std::exception& E) {
+    std::fflush(stdout);
+    const char* What = E.what();
+    std::fprintf(stderr, "error: unhandled exception: %s\n", What ? What : "");
+    std::fflush(stderr);
+  } catch (...) {
+    std::fflush(stdout);
+    std::fputs("error: unhandled exception\n", stderr);
+    std::fflush(stderr);
+  }
+  return kRuntimeErrorExitCode;
 }
 
 }  // namespace rt

@@ -78,20 +78,21 @@ inline void CheckRange(bool InRange, SourceLocation Where = SourceLocation::Curr
 void ReportError(const RuntimeError& E) noexcept;
 void ReportOutOfMemory() noexcept;
 
-// Runs Body as the top of a program: a run-time error or a std::bad_alloc
-// that escapes it is reported and turned into exit status 217, after the
-// stack has unwound.
+// Reports the exception being handled, whatever its type, and returns the
+// exit status it ends the program with (217). Exceptions of other code than
+// ours are reported as "error: unhandled exception", with ": " and what()
+// where they are a std::exception. Call only from inside a handler.
+int ReportCurrentException() noexcept;
+
+// Runs Body as the top of a program: any exception that escapes it is
+// reported and turned into exit status 217, after the stack has unwound.
 template <class Body>
 int RunGuarded(Body&& B) noexcept {
   try {
     B();
     return 0;
-  } catch (const RuntimeError& E) {
-    ReportError(E);
-    return kRuntimeErrorExitCode;
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-    return kRuntimeErrorExitCode;
+  } catch (...) {
+    return ReportCurrentException();
   }
 }
 

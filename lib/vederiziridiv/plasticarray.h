@@ -98,27 +98,32 @@ public:
   // Positional insertion and removal.
   void InsertAt(std::uint32_t InsertIndex, const T& Value);
   void RemoveAt(std::uint32_t RemoveIndex);
+  // NewValue must not be owned by the container's elements (say, through a pointer inside one).
   void RemoveShiftLeftInsert(std::uint32_t RemoveIndex, std::uint32_t InsertIndex, const T& NewValue);
 
   // Value search, removal and replacement (through Utils::Equals).
+  // Value must not be owned by the container's elements.
   void Remove(const T& Value);
+  // Value must not be owned by the container's elements.
   void RemoveAll(const T& Value);
+  // Value must not be owned by the container's elements.
   void RemoveAllTrailing(const T& Value);
+  // Neither Value nor NewValue may be owned by the container's elements.
   void Replace(const T& Value, const T& NewValue);
   bool Contains(const T& Value) const;
   bool Contains(const T& Value, std::uint32_t& IndexResult) const;
 
   // Hand-over as plain arrays. The out-parameter forms release what Result
   // held before anything else happens.
-  void Distill(TArray& Result);
+  void Distill(TArray& Result);  // Result must not own this container.
   TArray Distill();
-  void Copy(TArray& Result) const;
+  void Copy(TArray& Result) const;  // Result must not own this container.
   TArray Copy() const;
 
   // Sorting, shuffling and binary search.
-  void Sort(TCompareFunc CompareFunc);
+  void Sort(TCompareFunc CompareFunc);  // CompareFunc must not change this container.
   void Sort();
-  void SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc);
+  void SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc);  // The same.
   void SortSubrange(std::int32_t L, std::int32_t R);
   void Shuffle();
   std::uint32_t Find(const T& Target) const;

@@ -26,10 +26,13 @@ PlasticArray<T, Utils>::~PlasticArray() {
 
 template <class T, class Utils>
 auto PlasticArray<T, Utils>::Allocate(std::uint32_t Count) -> PStructure {
+  // A byte count that would wrap (huge elements) is exhausted memory.
+  auto* Block = static_cast<PStructure>(HeapAllocateArray(kHeaderSize, Count, sizeof(T)));
   const std::uint64_t Size = kHeaderSize + std::uint64_t{Count} * sizeof(T);
-  auto* Block = static_cast<PStructure>(HeapAllocate(Size));
-  rt::Assert(HeapBlockSize(Block) == Size);
-  rt::Assert(Block->GetAllocatedSize() == std::int64_t{Count});
+  // A block that fails the checks is no container's yet: give it back first.
+  const bool Exact = HeapBlockSize(Block) == Size && Block->GetAllocatedSize() == std::int64_t{Count};
+  if (!Exact) HeapRelease(Block);
+  rt::Assert(Exact);
   Block->FReferenceCount = 1;
   Block->FUsedSize = kUnsetLength;
   return Block;

@@ -129,6 +129,7 @@ void PlasticArray<T, Utils>::Sort() {
 
 template <class T, class Utils>
 void PlasticArray<T, Utils>::Shuffle() {
+  static_assert(sizeof(T) <= std::numeric_limits<std::uint32_t>::max(), "the shuffle takes 32-bit element sizes");
   if (GetIsEmpty()) return;
   EnsureUnique();
   // Raw bytes: ownership moves with them, no lifecycle operation runs.
