@@ -3,8 +3,9 @@
 // containers with its k-th heap allocation, or separately its k-th
 // Initialize/Copy, failing, for k = 1, 2, ... until it completes. After each
 // failure the other holder of a shared block must see nothing change, the
-// failing container must be sound, and once everything is destroyed no
-// element may be live and the heap must be back where it started.
+// failing container must be sound, a plain array the operation delivers
+// into must be empty, and once everything is destroyed no element may be
+// live and the heap must be back where it started.
 //
 // Allocations fail through the linker: this executable is linked with
 // --wrap=malloc, so the heap's call to malloc lands in __wrap_malloc below.
@@ -251,11 +252,14 @@ Plain PlainOf(const Values& V) {
   return P;
 }
 
+// What the fixture's Result holds before the operation runs.
+const Values kResultAtStart = {5, 6};
+
 // A: the container under test. B: the other holder of its block in the
 // shared states. Other: a third container for assignments. The loose
 // values are arguments and results of the operations.
 struct TFixture {
-  explicit TFixture(State S) : Result(PlainOf({5, 6})) {
+  explicit TFixture(State S) : Result(PlainOf(kResultAtStart)) {
     if (S != State::NoBlock) {
       A.Prepare(kCapacity);
       for (std::uint32_t I = 0; I < LengthIn(S); ++I) A.Push(Faulty(kContents[I]));
@@ -345,6 +349,10 @@ struct TOperation {
   // Work on A's own block that fails is undone, so every failure keeps
   // A's contents, if not its block.
   bool UndoesItsOwnWork = false;
+  // Delivers into F.Result, which it releases first; the copy is built
+  // aside, so a failure leaves Result empty. Every other operation leaves
+  // Result as it was.
+  bool ReleasesResult = false;
 };
 
 const TOperation kOperations[] = {
@@ -377,9 +385,9 @@ const TOperation kOperations[] = {
     {"RemoveAllTrailing", kAllStates, [](TFixture& F) { F.A.RemoveAllTrailing(F.Last); }, Always},
     {"Replace", kAllStates, [](TFixture& F) { F.A.Replace(F.Present, F.Value); }, Always},
     // Full and unshared hands the block over; every other state copies.
-    {"DistillInto", kAllStates, [](TFixture& F) { F.A.Distill(F.Result); }, Always},
+    {"DistillInto", kAllStates, [](TFixture& F) { F.A.Distill(F.Result); }, Always, false, true},
     {"DistillValue", kAllStates, [](TFixture& F) { const Plain Got = F.A.Distill(); }, Always},
-    {"CopyInto", kAllStates, [](TFixture& F) { F.A.Copy(F.Result); }, Always},
+    {"CopyInto", kAllStates, [](TFixture& F) { F.A.Copy(F.Result); }, Always, false, true},
     {"CopyValue", kAllStates, [](TFixture& F) { const Plain Got = F.A.Copy(); }, Always},
     {"Sort", kWithBlock, [](TFixture& F) { F.A.Sort(); }, UntilUnshared},
     {"SortBy", kWithBlock, [](TFixture& F) { F.A.Sort(ByValue); }, UntilUnshared},
@@ -459,6 +467,16 @@ void CheckAfterRun(const TCase& C, std::int64_t K, const TArmedRun& Run, const T
                                                        "arguments hold " +
                                     std::to_string(Held) +
                                     " (values leaked, or a length that does not count exactly the initialised slots)");
+
+  // The live count balances a result left holding the copies made so far;
+  // only its contents show them.
+  const Values ResultAfter = ValuesOf(F.Result);
+  if (!C.Op->ReleasesResult) {
+    Problems.Expect(ResultAfter == kResultAtStart,
+                    "the result changed from " + Show(kResultAtStart) + " to " + Show(ResultAfter));
+  } else if (Run.Raised) {
+    Problems.Expect(ResultAfter.empty(), "the failed operation left the result holding " + Show(ResultAfter));
+  }
 
   if (!Run.Raised) return;
   const bool MustKeep = C.Kind == Fault::Allocation ||
