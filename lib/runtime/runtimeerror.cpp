@@ -24,6 +24,16 @@ std::string TextOf(ErrorKind Kind, std::string_view Message) {
   return Text;
 }
 
+// An exception of other code than ours, with its what() where it has one.
+void ReportUnhandled(const char* What) noexcept {
+  std::fflush(stdout);
+  if (What)
+    std::fprintf(stderr, "error: unhandled exception: %s\n", What);
+  else
+    std::fputs("error: unhandled exception\n", stderr);
+  std::fflush(stderr);
+}
+
 // An error that cannot unwind (raised in a destructor, or past a noexcept
 // boundary) ends in std::terminate: report it like any other.
 [[noreturn]] void OnTerminate() noexcept {
@@ -35,7 +45,7 @@ std::string TextOf(ErrorKind Kind, std::string_view Message) {
     }
   }
   // Terminated without an exception: nothing to report but the fact.
-  std::fputs("error: unhandled exception\n", stderr);
+  ReportUnhandled(nullptr);
   std::abort();
 }
 
@@ -87,14 +97,9 @@ int ReportCurrentException() noexcept {
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   } catch (const std::exception& E) {
-    std::fflush(stdout);
-    const char* What = E.what();
-    std::fprintf(stderr, "error: unhandled exception: %s\n", What ? What : "");
-    std::fflush(stderr);
+    ReportUnhandled(E.what());
   } catch (...) {
-    std::fflush(stdout);
-    std::fputs("error: unhandled exception\n", stderr);
-    std::fflush(stderr);
+    ReportUnhandled(nullptr);
   }
   return kRuntimeErrorExitCode;
 }

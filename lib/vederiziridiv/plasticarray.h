@@ -123,7 +123,7 @@ public:
   // Sorting, shuffling and binary search.
   void Sort(TCompareFunc CompareFunc);  // CompareFunc must not change this container.
   void Sort();
-  void SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc);  // The same.
+  void SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc);  // CompareFunc must not change this container.
   void SortSubrange(std::int32_t L, std::int32_t R);
   void Shuffle();
   std::uint32_t Find(const T& Target) const;
