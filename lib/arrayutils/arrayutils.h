@@ -24,10 +24,13 @@ void FisherYatesShuffle(void* Buffer, std::uint32_t Count, std::uint32_t Element
 // callable of that shape, which then inlines). Returns the first probed index
 // that matches, otherwise the last index probed; every probe and the result
 // lie in [L, R - 1]. At most floor(log2(R - L)) + 1 evaluations. An empty
-// range makes no evaluation and returns L.
+// range makes no evaluation and returns L. A null function pointer is a
+// failed assertion at the call, as it is where a FunctionRef is made.
 template <class F>
   requires std::is_invocable_r_v<std::int64_t, F&, std::int32_t>
-std::int32_t BinarySearch(std::int32_t L, std::int32_t R, F&& SearchEvaluationFunc) {
+std::int32_t BinarySearch(std::int32_t L, std::int32_t R, F&& SearchEvaluationFunc,
+                          [[maybe_unused]] rt::SourceLocation Where = rt::SourceLocation::Current()) {
+  if constexpr (std::is_pointer_v<std::remove_cvref_t<F>>) rt::Assert(SearchEvaluationFunc != nullptr, Where);
   std::int32_t M = L;
   while (L < R) {
     // R - L reaches 4294967295, so the midpoint is formed in 64 bits.

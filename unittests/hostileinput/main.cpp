@@ -172,6 +172,11 @@ void SearchByNull() {
   BinarySearch(0, 10, TSearchEvaluationFunc(Evaluate));
 }
 
+void SearchByNullPointer() {
+  std::int64_t (*Evaluate)(std::int32_t) = nullptr;
+  BinarySearch(0, 10, Evaluate);
+}
+
 void NullCStrings() {
   const char* const Null = nullptr;
   rt::ByteString S(Null);
@@ -256,6 +261,7 @@ const TCase kCases[] = {
     {"sort_by_null", SortByNull},
     {"sort_subrange_by_null", SortSubrangeByNull},
     {"search_by_null", SearchByNull},
+    {"search_by_null_pointer", SearchByNullPointer},
     {"null_c_strings", NullCStrings},
     {"release_null", ReleaseNull},
     {"foreign_from_element_copy", ForeignFromElementCopy},
