@@ -123,8 +123,12 @@ public:
   }
 
 private:
+  // Through an address, not pointer arithmetic: GCC's bounds warning at -Os
+  // takes Elements for the start of an object and the header for a
+  // negative index into it.
   static TPlainArrayHeader* HeaderOf(T* Elements) noexcept {
-    return reinterpret_cast<TPlainArrayHeader*>(reinterpret_cast<char*>(Elements)) - 1;
+    return reinterpret_cast<TPlainArrayHeader*>(reinterpret_cast<std::uintptr_t>(Elements) -
+                                                sizeof(TPlainArrayHeader));
   }
   TPlainArrayHeader* Header() const noexcept { return HeaderOf(FElements); }
 
