@@ -21,10 +21,10 @@
 #include <QList>
 #endif
 
-#include "arrayutils.h"
-#include "bytestring.h"
-#include "genericutils.h"
-#include "plasticarray.h"
+#include "plasticarray/arrayutils.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/plasticarray.h"
 
 // The optimisation level the cases were compiled with, set by the build.
 #ifndef PA_BENCH_LEVEL

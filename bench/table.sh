@@ -16,7 +16,7 @@ for level in O3 O2; do
   type=Release
   [ $level = O2 ] && type=RelWithDebInfo
   cmake -S "$root" -B "$dir/$level" -DCMAKE_BUILD_TYPE=$type -DPA_BENCH_OPT=-$level -DPA_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$dir/$level" -j "$(nproc)" --target bench >/dev/null
+  cmake --build "$dir/$level" -j "$(nproc)" --target plasticarray_bench >/dev/null
 done
 for level in O3 O2; do
   echo "running the -$level build" >&2

@@ -1,6 +1,6 @@
-#include "runtimeerror.h"
-#include "startup.h"
-#include "testprogram.h"
+#include "plasticarray/runtimeerror.h"
+#include "plasticarray/startup.h"
+#include "plasticarray/testprogram.h"
 
 int main() {
   return rt::RunGuarded([] {

@@ -1,7 +1,7 @@
-#include "testprogram.h"
+#include "plasticarray/testprogram.h"
 
-#include "genericutils.h"
-#include "plasticarray.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/plasticarray.h"
 
 TIntegerArray Test() {
   using TIntContainer = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "aftersuite.h"
-#include "heap.h"
-#include "plasticarrayaccess.h"
-#include "selftests.h"
-#include "stdoutonly.h"
+#include "plasticarray/aftersuite.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/plasticarrayaccess.h"
+#include "plasticarray/selftests.h"
+#include "plasticarray/stdoutonly.h"
 
 namespace {
 

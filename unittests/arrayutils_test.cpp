@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "arrayutils.h"
-#include "bytestring.h"
-#include "heap.h"
-#include "random.h"
+#include "plasticarray/arrayutils.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/random.h"
 
 namespace {
 

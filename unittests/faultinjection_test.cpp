@@ -26,13 +26,13 @@
 
 #include <unistd.h>
 
-#include "faulty.h"
-#include "genericutils.h"
-#include "heap.h"
-#include "plainarray.h"
-#include "plasticarray.h"
-#include "plasticarrayaccess.h"
-#include "runtimeerror.h"
+#include "plasticarray/faulty.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/plainarray.h"
+#include "plasticarray/plasticarray.h"
+#include "plasticarray/plasticarrayaccess.h"
+#include "plasticarray/runtimeerror.h"
 
 extern "C" void* __real_malloc(std::size_t Size);
 // Present only in a sanitizer build.

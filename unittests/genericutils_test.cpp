@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "bytestring.h"
-#include "deathtest.h"
-#include "genericutils.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/deathtest.h"
+#include "plasticarray/genericutils.h"
 
 namespace {
 

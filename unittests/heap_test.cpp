@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "deathtest.h"
-#include "heap.h"
+#include "plasticarray/deathtest.h"
+#include "plasticarray/heap.h"
 
 namespace {
 

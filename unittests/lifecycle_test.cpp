@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "lifecycle.h"
-#include "selfassign.h"
-#include "stdoutonly.h"
-#include "suite.h"
+#include "plasticarray/lifecycle.h"
+#include "plasticarray/selfassign.h"
+#include "plasticarray/stdoutonly.h"
+#include "plasticarray/suite.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "barecounted.h"
-#include "plainarray.h"
-#include "plasticarray.h"
-#include "plasticarrayaccess.h"
+#include "plasticarray/barecounted.h"
+#include "plasticarray/plainarray.h"
+#include "plasticarray/plasticarray.h"
+#include "plasticarray/plasticarrayaccess.h"
 
 namespace {
 

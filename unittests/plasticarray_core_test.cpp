@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "arrays.h"
-#include "deathtest.h"
-#include "heap.h"
-#include "selfassign.h"
+#include "plasticarray/arrays.h"
+#include "plasticarray/deathtest.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/selfassign.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "arrays.h"
-#include "deathtest.h"
-#include "enumeratoraccess.h"
+#include "plasticarray/arrays.h"
+#include "plasticarray/deathtest.h"
+#include "plasticarray/enumeratoraccess.h"
 
 namespace {
 

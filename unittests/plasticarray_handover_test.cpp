@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "arrays.h"
-#include "heap.h"
+#include "plasticarray/arrays.h"
+#include "plasticarray/heap.h"
 
 namespace {
 

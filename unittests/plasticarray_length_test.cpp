@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "arrays.h"
-#include "deathtest.h"
-#include "heap.h"
+#include "plasticarray/arrays.h"
+#include "plasticarray/deathtest.h"
+#include "plasticarray/heap.h"
 
 namespace {
 

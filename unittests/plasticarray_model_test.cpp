@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "bytestring.h"
-#include "counted.h"
-#include "genericutils.h"
-#include "heap.h"
-#include "plasticarray.h"
-#include "plasticarrayaccess.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/counted.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/plasticarray.h"
+#include "plasticarray/plasticarrayaccess.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "arrays.h"
-#include "deathtest.h"
-#include "heap.h"
-#include "random.h"
-#include "runtimeerror.h"
+#include "plasticarray/arrays.h"
+#include "plasticarray/deathtest.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/random.h"
+#include "plasticarray/runtimeerror.h"
 
 namespace {
 

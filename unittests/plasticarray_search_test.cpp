@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "arrays.h"
-#include "heap.h"
+#include "plasticarray/arrays.h"
+#include "plasticarray/heap.h"
 
 namespace {
 

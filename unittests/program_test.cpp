@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "checks.h"
-#include "lifecycle.h"
-#include "runtimeerror.h"
-#include "startup.h"
-#include "stdoutonly.h"
-#include "suite.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/lifecycle.h"
+#include "plasticarray/runtimeerror.h"
+#include "plasticarray/startup.h"
+#include "plasticarray/stdoutonly.h"
+#include "plasticarray/suite.h"
 
 namespace {
 

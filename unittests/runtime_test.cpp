@@ -4,13 +4,13 @@
 #include <new>
 #include <string>
 
-#include "bytestring.h"
-#include "deathtest.h"
-#include "heap.h"
-#include "plainarray.h"
-#include "runtimeerror.h"
-#include "selfassign.h"
-#include "tracked.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/deathtest.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/plainarray.h"
+#include "plasticarray/runtimeerror.h"
+#include "plasticarray/selfassign.h"
+#include "plasticarray/tracked.h"
 
 using rt::ByteString;
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "checks.h"
-#include "heap.h"
-#include "childstdout.h"
-#include "plasticarrayaccess.h"
-#include "testpolicies.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/childstdout.h"
+#include "plasticarray/plasticarrayaccess.h"
+#include "plasticarray/testpolicies.h"
 
 namespace {
 

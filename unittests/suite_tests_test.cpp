@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "childstdout.h"
-#include "heap.h"
-#include "suite.h"
+#include "plasticarray/childstdout.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/suite.h"
 
 namespace {
 

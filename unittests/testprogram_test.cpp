@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "heap.h"
-#include "testprogram.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/testprogram.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "arrayutils.h"
+#include "plasticarray/arrayutils.h"
 
 #include <cstring>
 #include <limits>
 
-#include "heap.h"
-#include "random.h"
-#include "runtimeerror.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/random.h"
+#include "plasticarray/runtimeerror.h"
 
 namespace {
 

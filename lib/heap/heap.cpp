@@ -1,4 +1,4 @@
-#include "heap.h"
+#include "plasticarray/heap.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <malloc.h>
 
-#include "runtimeerror.h"
+#include "plasticarray/runtimeerror.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "bytestring.h"
+#include "plasticarray/bytestring.h"
 
 #include <cstring>
 
-#include "heap.h"
-#include "runtimeerror.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/runtimeerror.h"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
-#include "random.h"
+#include "plasticarray/random.h"
 
-#include "runtimeerror.h"
+#include "plasticarray/runtimeerror.h"
 
 namespace rt {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtimeerror.h"
+#include "plasticarray/runtimeerror.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,15 @@
 // The checks that the start-up runs after the 49 named tests. Their failures
 // are assertions, except the canary leak, which writes a line of its own.
 
-#include "aftersuite.h"
+#include "plasticarray/aftersuite.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "bytestring.h"
-#include "heap.h"
-#include "selftests.h"
-#include "testpolicies.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/selftests.h"
+#include "plasticarray/testpolicies.h"
 
 void ReportCanaryLeak(std::int32_t LiveCount) {
   rt::ByteString Line = "FAIL: Distill fast-path leak: ";

@@ -1,4 +1,4 @@
-#include "checks.h"
+#include "plasticarray/checks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "lifecycle.h"
+#include "plasticarray/lifecycle.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "selftests.h"
-#include "suite.h"
+#include "plasticarray/selftests.h"
+#include "plasticarray/suite.h"
 
 void RunTests() {
   TestEmptyState();

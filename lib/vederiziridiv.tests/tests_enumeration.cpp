@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "bytestring.h"
-#include "checks.h"
-#include "suite.h"
-#include "walks.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/suite.h"
+#include "plasticarray/walks.h"
 
 void TestEnumerator() {
   TIntArray A;

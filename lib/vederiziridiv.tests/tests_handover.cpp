@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "checks.h"
-#include "suite.h"
-#include "walks.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/suite.h"
+#include "plasticarray/walks.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "checks.h"
-#include "suite.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/suite.h"
 
 void TestInsertAt() {
   TIntArray A = MakeIntArray({1, 2, 3, 4, 5});

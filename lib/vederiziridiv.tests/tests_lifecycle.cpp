@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "checks.h"
-#include "lifecycle.h"
-#include "suite.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/lifecycle.h"
+#include "plasticarray/suite.h"
 
 void TestLifecyclePush() {
   TTrackedArray A;

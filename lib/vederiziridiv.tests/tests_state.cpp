@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "checks.h"
-#include "heap.h"
-#include "suite.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/suite.h"
 
 void TestEmptyState() {
   TIntArray A;

@@ -1,10 +1,10 @@
-#include "startup.h"
+#include "plasticarray/startup.h"
 
 #include <cstdlib>
 
-#include "lifecycle.h"
-#include "runtimeerror.h"
-#include "selftests.h"
+#include "plasticarray/lifecycle.h"
+#include "plasticarray/runtimeerror.h"
+#include "plasticarray/selftests.h"
 
 namespace {
 

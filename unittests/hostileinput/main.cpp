@@ -11,15 +11,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "arrayutils.h"
-#include "bytestring.h"
-#include "counted.h"
-#include "genericutils.h"
-#include "heap.h"
-#include "plainarray.h"
-#include "plasticarray.h"
-#include "runtimeerror.h"
-#include "selfassign.h"
+#include "plasticarray/arrayutils.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/counted.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/plainarray.h"
+#include "plasticarray/plasticarray.h"
+#include "plasticarray/runtimeerror.h"
+#include "plasticarray/selfassign.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <new>
 
-#include "genericutils.h"
-#include "plasticarray.h"
-#include "runtimeerror.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/plasticarray.h"
+#include "plasticarray/runtimeerror.h"
 
 namespace {
 

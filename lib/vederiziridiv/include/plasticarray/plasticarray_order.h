@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "arrayutils.h"
-#include "genericutils.h"
+#include "plasticarray/arrayutils.h"
+#include "plasticarray/genericutils.h"
 
 namespace plasticarraydetail {
 

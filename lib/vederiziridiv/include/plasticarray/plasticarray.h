@@ -21,10 +21,10 @@
 #include <new>
 #include <type_traits>
 
-#include "functionref.h"
-#include "heap.h"
-#include "plainarray.h"
-#include "runtimeerror.h"
+#include "plasticarray/functionref.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/plainarray.h"
+#include "plasticarray/runtimeerror.h"
 
 // C++ range-for over a container, a view or a filtered enumerator: a
 // for-each walk whose end is decided by each MoveNext.
@@ -199,10 +199,10 @@ private:
   PStructure FData = nullptr;
 };
 
-#include "plasticarray_core.h"
-#include "plasticarray_length.h"
-#include "plasticarray_positional.h"
-#include "plasticarray_search.h"
-#include "plasticarray_handover.h"
-#include "plasticarray_order.h"
-#include "plasticarray_enumerators.h"
+#include "plasticarray/plasticarray_core.h"
+#include "plasticarray/plasticarray_length.h"
+#include "plasticarray/plasticarray_positional.h"
+#include "plasticarray/plasticarray_search.h"
+#include "plasticarray/plasticarray_handover.h"
+#include "plasticarray/plasticarray_order.h"
+#include "plasticarray/plasticarray_enumerators.h"

@@ -5,8 +5,8 @@
 #include <new>
 #include <type_traits>
 
-#include "heap.h"
-#include "runtimeerror.h"
+#include "plasticarray/heap.h"
+#include "plasticarray/runtimeerror.h"
 
 namespace rt {
 

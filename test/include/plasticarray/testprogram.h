@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plainarray.h"
+#include "plasticarray/plainarray.h"
 
 using TIntegerArray = rt::PlainArray<std::int32_t>;
 

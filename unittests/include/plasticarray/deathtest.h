@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "runtimeerror.h"
+#include "plasticarray/runtimeerror.h"
 
 // Runs Body as the top of a program does and exits with its status, so a
 // death test sees exactly what the program would: the report and 217.

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "lifecycle.h"
-#include "runtimeerror.h"
+#include "plasticarray/lifecycle.h"
+#include "plasticarray/runtimeerror.h"
 
 // Writes the leak line to standard output and exits with status 1.
 [[noreturn]] void ReportCanaryLeak(std::int32_t LiveCount);

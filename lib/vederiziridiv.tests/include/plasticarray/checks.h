@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "bytestring.h"
-#include "testpolicies.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/testpolicies.h"
 
 // A check's message: a literal, or a literal, a number in plain decimal and
 // another literal. It is only turned into text when the check fails.

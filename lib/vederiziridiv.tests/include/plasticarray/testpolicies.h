@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "bytestring.h"
-#include "genericutils.h"
-#include "plasticarray.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/plasticarray.h"
 
 struct TIntUtils {
   static bool Equals(std::int32_t A, std::int32_t B) { return A == B; }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plasticarray.h"
+#include "plasticarray/plasticarray.h"
 
 // White-box view of a container for the unit tests: its block, capacity and
 // reference count, and its private block operations.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtimeerror.h"
+#include "plasticarray/runtimeerror.h"
 
 // An element type whose Initialize (default construction) and Copy (copy
 // assignment) raise a run-time error at a global countdown, and that counts

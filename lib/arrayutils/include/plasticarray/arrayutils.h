@@ -7,8 +7,8 @@
 #include <span>
 #include <type_traits>
 
-#include "bytestring.h"
-#include "functionref.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/functionref.h"
 
 // Evaluates the item at index I against the sought value: negative when the
 // item orders before it, zero on a match, positive when it orders after.

@@ -4,11 +4,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "bytestring.h"
-#include "genericutils.h"
-#include "plasticarray.h"
-#include "plasticarrayaccess.h"
-#include "tracked.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/genericutils.h"
+#include "plasticarray/plasticarray.h"
+#include "plasticarray/plasticarrayaccess.h"
+#include "plasticarray/tracked.h"
 
 using IntArray = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
 using TrackedArray = PlasticArray<Tracked, TrackedUtils>;

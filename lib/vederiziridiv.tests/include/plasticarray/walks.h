@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "checks.h"
+#include "plasticarray/checks.h"
 
 inline std::int32_t SumByWalk(TIntArray& A) {
   std::int32_t Sum = 0;

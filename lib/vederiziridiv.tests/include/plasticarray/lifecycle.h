@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "bytestring.h"
-#include "checks.h"
-#include "plainarray.h"
-#include "plasticarray.h"
+#include "plasticarray/bytestring.h"
+#include "plasticarray/checks.h"
+#include "plasticarray/plainarray.h"
+#include "plasticarray/plasticarray.h"
 
 enum TLifecycleEvent : std::int32_t {
   leInitialize = 0,

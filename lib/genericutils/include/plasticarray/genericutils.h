@@ -10,7 +10,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "runtimeerror.h"
+#include "plasticarray/runtimeerror.h"
 
 // For types with their own comparison operators.
 template <class T>

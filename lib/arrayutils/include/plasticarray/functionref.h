@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "runtimeerror.h"
+#include "plasticarray/runtimeerror.h"
 
 // A non-owning callable: a function together with an optional context. It
 // binds a plain function or any callable object (a capturing lambda) without
