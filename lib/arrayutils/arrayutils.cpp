@@ -49,13 +49,13 @@ rt::ByteString Join(std::span<const rt::ByteString> Input, const rt::ByteString&
     rt::CheckRange(ItemBytes <= kMaxSum);
   }
   std::uint64_t SeparatorBytes = 0;
-  std::uint64_t Total = 0;
+  std::size_t Total = 0;
   rt::CheckRange(!__builtin_mul_overflow(std::uint64_t{Input.size() - 1}, std::uint64_t{Separator.Length()},
                                          &SeparatorBytes) &&
                  !__builtin_add_overflow(ItemBytes, SeparatorBytes, &Total) && Total < kMaxSum);
   if (Total == 0) return {};
   // Every byte is written below, so the block is not zero-filled first.
-  rt::ByteString Result = rt::bytestringdetail::Unfilled(static_cast<std::size_t>(Total));
+  rt::ByteString Result = rt::bytestringdetail::Unfilled(Total);
   char* Write = Result.UniqueData();
   const char* const SeparatorText = Separator.Data();
   const std::size_t SeparatorLength = Separator.Length();
