@@ -31,6 +31,7 @@
 #define PA_BENCH_LEVEL "?"
 #endif
 
+namespace plasticarray::bench {
 namespace {
 
 using IntArray = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
@@ -711,8 +712,10 @@ private:
 };
 
 }  // namespace
+}  // namespace plasticarray::bench
 
 int main(int Argc, char** Argv) {
+  using namespace plasticarray::bench;
   RegisterAll();
   benchmark::Initialize(&Argc, Argv);
   if (benchmark::ReportUnrecognizedArguments(Argc, Argv)) return 1;

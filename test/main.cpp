@@ -3,9 +3,9 @@
 #include "plasticarray/testprogram.h"
 
 int main() {
-  return rt::RunGuarded([] {
-    VederiziridivStartUp();
-    TIntegerArray Result = Test();
+  return plasticarray::rt::RunGuarded([] {
+    plasticarray::VederiziridivStartUp();
+    plasticarray::TIntegerArray Result = plasticarray::Test();
     Result.Release();
   });
 }

@@ -3,6 +3,8 @@
 #include "plasticarray/genericutils.h"
 #include "plasticarray/plasticarray.h"
 
+namespace plasticarray {
+
 TIntegerArray Test() {
   using TIntContainer = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
   rt::PlainArray<TIntContainer> Foo;
@@ -12,3 +14,5 @@ TIntegerArray Test() {
   Foo[0].Distill(Result);
   return Result;
 }
+
+}  // namespace plasticarray

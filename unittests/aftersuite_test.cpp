@@ -10,6 +10,11 @@
 #include "plasticarray/selftests.h"
 #include "plasticarray/stdoutonly.h"
 
+namespace plasticarray::unittests {
+
+// Tests of the self-test suite itself.
+using namespace selftests;
+
 namespace {
 
 using Block = TCanaryArray::TStructure;
@@ -122,3 +127,5 @@ TEST(AfterSuiteDeathTest, LeakLineKeepsTheSignOfTheCount) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -15,6 +15,8 @@
 #include "plasticarray/heap.h"
 #include "plasticarray/random.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 // Counts the evaluations of a search over ascending items.
@@ -260,3 +262,5 @@ TEST(ShuffleDeathTest, EveryRunStartsFromTheSameState) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -34,6 +34,8 @@
 #include "plasticarray/plasticarrayaccess.h"
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray::unittests {
+
 extern "C" void* __real_malloc(std::size_t Size);
 // Present only in a sanitizer build.
 extern "C" void __sanitizer_set_death_callback(void (*Callback)()) __attribute__((weak));
@@ -789,3 +791,5 @@ TEST(FaultInjectionDeathTest, InconsistentOrderAtTheLargestSortIndexStaysInRange
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

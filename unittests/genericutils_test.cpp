@@ -8,6 +8,8 @@
 #include "plasticarray/deathtest.h"
 #include "plasticarray/genericutils.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 int Sign(std::int64_t V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
@@ -117,3 +119,5 @@ TEST(DefaultUnorderedUtilsDeathTest, OrderingIsARuntimeError) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -6,6 +6,8 @@
 #include "plasticarray/deathtest.h"
 #include "plasticarray/heap.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 TEST(HeapTest, BlockSizeIsExactlyTheRequestAndReleaseRestoresBytesInUse) {
@@ -54,3 +56,5 @@ TEST(HeapDeathTest, CleanRunReportsOneLine) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -11,6 +11,11 @@
 #include "plasticarray/stdoutonly.h"
 #include "plasticarray/suite.h"
 
+namespace plasticarray::unittests {
+
+// Tests of the self-test suite itself.
+using namespace selftests;
+
 namespace {
 
 // Starts every test from a log without storage.
@@ -279,3 +284,5 @@ TEST(LifecycleSuiteDeathTest, TestsPassSilently) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -9,6 +9,8 @@
 #include "plasticarray/plasticarray.h"
 #include "plasticarray/plasticarrayaccess.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 using Access = PlasticArrayAccess;
@@ -113,3 +115,5 @@ TEST(PlasticArrayLifecycleTest, ElementsWithATrivialInitializeAreStillCopiedOneB
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

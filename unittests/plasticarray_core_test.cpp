@@ -8,6 +8,8 @@
 #include "plasticarray/heap.h"
 #include "plasticarray/selfassign.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 TEST(PlasticArrayGrowthTest, PushesFollowTheGrowthSequenceWithExactBlocks) {
@@ -367,3 +369,5 @@ TEST(PlasticArrayHeapTest, ReleasingEverythingRestoresBytesInUse) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

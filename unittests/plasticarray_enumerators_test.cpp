@@ -9,6 +9,8 @@
 #include "plasticarray/deathtest.h"
 #include "plasticarray/enumeratoraccess.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 using TIntEnumerator = IntArray::TEnumerator;
@@ -289,3 +291,5 @@ TEST(PlasticArrayReadOnlyViewDeathTest, ReadsKeepTheContainersChecks) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

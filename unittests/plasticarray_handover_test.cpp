@@ -5,6 +5,8 @@
 #include "plasticarray/arrays.h"
 #include "plasticarray/heap.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 template <class T>
@@ -125,3 +127,5 @@ TEST(CopyTest, CopiesOutAndLeavesTheContainerAlone) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -7,6 +7,8 @@
 #include "plasticarray/deathtest.h"
 #include "plasticarray/heap.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 TEST(PlasticArrayLengthTest, SetLengthAllocatesExactlyThenGrowsAndKeepsTheBlockWhenShorter) {
@@ -334,3 +336,5 @@ TEST(PlasticArrayLengthDeathTest, PreconditionsOfPrepareAndGrowFor) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -20,6 +20,8 @@
 #include "plasticarray/plasticarray.h"
 #include "plasticarray/plasticarrayaccess.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 #ifdef PA_SANITIZED_BUILD
@@ -600,3 +602,5 @@ TEST(PlasticArrayModelTest, CountedElements) { RunSeeds<CountedKind>(); }
 TEST(PlasticArrayModelTest, ByteStrings) { RunSeeds<StringKind>(); }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

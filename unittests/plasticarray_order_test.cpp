@@ -17,6 +17,8 @@
 #include "plasticarray/random.h"
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 std::int32_t Ascending(const std::int32_t& A, const std::int32_t& B) {
@@ -488,3 +490,5 @@ TEST(PlasticArrayFindDeathTest, MoreThan2147483647ElementsIsARangeFailure) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -7,6 +7,8 @@
 #include "plasticarray/deathtest.h"
 #include "plasticarray/heap.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 TEST(PlasticArrayInsertAtTest, ValuesAfterEachInsertion) {
@@ -248,3 +250,5 @@ TEST(PlasticArrayPositionalDeathTest, Preconditions) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

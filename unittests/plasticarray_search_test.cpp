@@ -9,6 +9,8 @@
 #include "plasticarray/arrays.h"
 #include "plasticarray/heap.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 IntArray Of(const Ints& Values) {
@@ -236,3 +238,5 @@ TEST(PlasticArraySearchTest, StringElementsKeepTheirCounts) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -10,6 +10,11 @@
 #include "plasticarray/stdoutonly.h"
 #include "plasticarray/suite.h"
 
+namespace plasticarray::unittests {
+
+// Tests of the self-test suite itself.
+using namespace selftests;
+
 namespace {
 
 // Only the container library's tear-down frees the lifecycle log: after a
@@ -49,3 +54,5 @@ TEST(StartUpDeathTest, TheTearDownReleasesTheLogAfterAFinishedStartUp) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

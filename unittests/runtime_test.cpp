@@ -12,6 +12,8 @@
 #include "plasticarray/selfassign.h"
 #include "plasticarray/tracked.h"
 
+namespace plasticarray::unittests {
+
 using rt::ByteString;
 
 namespace {
@@ -209,3 +211,5 @@ TEST(PlainArrayDeathTest, IndexOutsideIsARangeFailure) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

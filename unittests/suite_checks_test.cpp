@@ -12,6 +12,11 @@
 #include "plasticarray/plasticarrayaccess.h"
 #include "plasticarray/testpolicies.h"
 
+namespace plasticarray::unittests {
+
+// Tests of the self-test suite itself.
+using namespace selftests;
+
 namespace {
 
 using Access = PlasticArrayAccess;
@@ -160,3 +165,5 @@ TEST(SuiteMakeIntArrayTest, AssigningOverAHeldContainerReleasesItsBlock) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

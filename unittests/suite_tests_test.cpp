@@ -8,6 +8,11 @@
 #include "plasticarray/heap.h"
 #include "plasticarray/suite.h"
 
+namespace plasticarray::unittests {
+
+// Tests of the self-test suite itself.
+using namespace selftests;
+
 namespace {
 
 struct TNamedTest {
@@ -82,3 +87,5 @@ TEST(SuiteTestsDeathTest, TestsOneToFortyPassSilentlyAndReleaseWhatTheyBuild) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -3,12 +3,14 @@
 #include "plasticarray/heap.h"
 #include "plasticarray/testprogram.h"
 
+namespace plasticarray::unittests {
+
 namespace {
 
 TEST(TestProgramTest, ScenarioHandsOverTheThirdBlockItself) {
   const std::uint64_t Before = HeapBytesInUse();
   {
-    TIntegerArray Result = ::Test();
+    TIntegerArray Result = plasticarray::Test();
     ASSERT_EQ(Result.Length(), 3);
     for (std::int64_t I = 0; I < 3; ++I) EXPECT_EQ(Result[I], 1);
     // Only the capacity-3 container block is still live: no fourth block
@@ -20,3 +22,5 @@ TEST(TestProgramTest, ScenarioHandsOverTheThirdBlockItself) {
 }
 
 }  // namespace
+
+}  // namespace plasticarray::unittests

@@ -7,6 +7,8 @@
 #include "plasticarray/random.h"
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray {
+
 namespace {
 
 // The swap loop, with the element size fixed at compile time where it can be
@@ -55,7 +57,7 @@ rt::ByteString Join(std::span<const rt::ByteString> Input, const rt::ByteString&
                  !__builtin_add_overflow(ItemBytes, SeparatorBytes, &Total) && Total < kMaxSum);
   if (Total == 0) return {};
   // Every byte is written below, so the block is not zero-filled first.
-  rt::ByteString Result = rt::bytestringdetail::Unfilled(Total);
+  rt::ByteString Result = rt::detail::Unfilled(Total);
   char* Write = Result.UniqueData();
   const char* const SeparatorText = Separator.Data();
   const std::size_t SeparatorLength = Separator.Length();
@@ -72,3 +74,5 @@ rt::ByteString Join(std::span<const rt::ByteString> Input, const rt::ByteString&
   }
   return Result;
 }
+
+}  // namespace plasticarray

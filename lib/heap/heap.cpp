@@ -8,10 +8,11 @@
 
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray {
 namespace {
 
-using heapdetail::HeaderOf;
-using heapdetail::THeapHeader;
+using detail::HeaderOf;
+using detail::THeapHeader;
 
 constinit THeapHeader* GFirstBlock = nullptr;
 constinit std::uint64_t GBytesInUse = 0;
@@ -83,3 +84,5 @@ void HeapRelease(void* Block) noexcept {
 }
 
 std::uint64_t HeapBytesInUse() noexcept { return GBytesInUse; }
+
+}  // namespace plasticarray

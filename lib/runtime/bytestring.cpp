@@ -5,7 +5,7 @@
 #include "plasticarray/heap.h"
 #include "plasticarray/runtimeerror.h"
 
-namespace rt {
+namespace plasticarray::rt {
 
 char* ByteString::NewText(std::size_t Length) {
   // The header and the terminating zero, then the text.
@@ -21,7 +21,7 @@ void ByteString::ReleaseText(char* Text) noexcept {
   if (Text && --HeaderOf(Text)->FReferenceCount == 0) HeapRelease(HeaderOf(Text));
 }
 
-ByteString bytestringdetail::Unfilled(std::size_t Length) {
+ByteString detail::Unfilled(std::size_t Length) {
   ByteString Result;
   if (Length) Result.FText = ByteString::NewText(Length);
   return Result;
@@ -115,4 +115,4 @@ ByteString ToDecimal(std::int64_t Value) {
   return ByteString(std::string_view(P, static_cast<std::size_t>(Digits + sizeof Digits - P)));
 }
 
-}  // namespace rt
+}  // namespace plasticarray::rt

@@ -2,7 +2,7 @@
 
 #include "plasticarray/runtimeerror.h"
 
-namespace rt {
+namespace plasticarray::rt {
 namespace {
 
 std::uint64_t GRandomState = kRandomStartState;
@@ -37,4 +37,4 @@ std::uint64_t GetRandomState() noexcept { return GRandomState; }
 
 void SetRandomState(std::uint64_t State) noexcept { GRandomState = State; }
 
-}  // namespace rt
+}  // namespace plasticarray::rt

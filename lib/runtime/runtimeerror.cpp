@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace rt {
+namespace plasticarray::rt {
 namespace {
 
 const char* KindText(ErrorKind Kind) noexcept {
@@ -104,4 +104,4 @@ int ReportCurrentException() noexcept {
   return kRuntimeErrorExitCode;
 }
 
-}  // namespace rt
+}  // namespace plasticarray::rt

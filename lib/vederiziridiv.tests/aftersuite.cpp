@@ -11,6 +11,8 @@
 #include "plasticarray/selftests.h"
 #include "plasticarray/testpolicies.h"
 
+namespace plasticarray::selftests {
+
 void ReportCanaryLeak(std::int32_t LiveCount) {
   rt::ByteString Line = "FAIL: Distill fast-path leak: ";
   Line += rt::ToDecimal(LiveCount);
@@ -56,3 +58,5 @@ void TestDistillLeak2() {
     rt::RaiseAssertion(Msg.View(), rt::SourceLocation::Current());
   }
 }
+
+}  // namespace plasticarray::selftests

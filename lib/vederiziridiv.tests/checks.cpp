@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace plasticarray::selftests {
+
 namespace {
 
 // The failed check's text: Msg, then the two values as " (got ..., expected ...)".
@@ -61,3 +63,5 @@ TIntArray MakeIntArray(std::initializer_list<std::int32_t> Values) {
   for (std::int32_t Value : Values) Result.Push(Value);
   return Result;
 }
+
+}  // namespace plasticarray::selftests

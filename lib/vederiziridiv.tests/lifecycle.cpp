@@ -1,5 +1,7 @@
 #include "plasticarray/lifecycle.h"
 
+namespace plasticarray::selftests {
+
 namespace {
 
 // Storage that is constant-initialised and never destroyed.
@@ -69,3 +71,5 @@ void AssertNoMoreEvents(std::int32_t Cursor, const TMessage& Msg) {
   Fail(Msg.Build() + ": expected no more events at position " + rt::ToDecimal(Cursor) + " but " +
        rt::ToDecimal(std::int64_t{GLifecycleLogCount} - Cursor) + " remain: [" + Remaining + "]");
 }
+
+}  // namespace plasticarray::selftests

@@ -1,6 +1,8 @@
 #include "plasticarray/selftests.h"
 #include "plasticarray/suite.h"
 
+namespace plasticarray::selftests {
+
 void RunTests() {
   TestEmptyState();
   TestPushAndLength();
@@ -52,3 +54,5 @@ void RunTests() {
   TestLifecycleSqueeze();
   TestLifecycleCopyOnWrite();
 }
+
+}  // namespace plasticarray::selftests

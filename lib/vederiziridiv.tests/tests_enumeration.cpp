@@ -8,6 +8,8 @@
 #include "plasticarray/suite.h"
 #include "plasticarray/walks.h"
 
+namespace plasticarray::selftests {
+
 void TestEnumerator() {
   TIntArray A;
   std::int32_t Sum = 0;
@@ -126,3 +128,5 @@ void TestLargeDataset() {
   A.Sort();
   AssertOrderedWalk(A, false, "TestLargeDataset: not sorted");
 }
+
+}  // namespace plasticarray::selftests

@@ -6,6 +6,8 @@
 #include "plasticarray/suite.h"
 #include "plasticarray/walks.h"
 
+namespace plasticarray::selftests {
+
 namespace {
 
 void AssertAscendingWalk(TIntArray& A, const TMessage& M) { AssertOrderedWalk(A, false, M); }
@@ -145,3 +147,5 @@ void TestFind() {
   Idx = A.Find(42);
   AssertEquals(Signed(Idx), 0, "TestFind: Find in single-element array");
 }
+
+}  // namespace plasticarray::selftests

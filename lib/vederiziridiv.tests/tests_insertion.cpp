@@ -5,6 +5,8 @@
 #include "plasticarray/checks.h"
 #include "plasticarray/suite.h"
 
+namespace plasticarray::selftests {
+
 void TestInsertAt() {
   TIntArray A = MakeIntArray({1, 2, 3, 4, 5});
   A.InsertAt(2, 99);
@@ -135,3 +137,5 @@ void TestRemoveShiftLeftInsert() {
   AssertEquals(A.GetItem(1), 99, "TestRemoveShiftLeftInsert: identity [1]");
   AssertEquals(A.GetItem(2), 3, "TestRemoveShiftLeftInsert: identity [2]");
 }
+
+}  // namespace plasticarray::selftests

@@ -10,6 +10,8 @@
 #include "plasticarray/lifecycle.h"
 #include "plasticarray/suite.h"
 
+namespace plasticarray::selftests {
+
 void TestLifecyclePush() {
   TTrackedArray A;
   TTracked Item;
@@ -154,3 +156,5 @@ void TestLifecycleCopyOnWrite() {
   AssertEquals(A.GetItem(0).Value, 1, "TestLifecycleCopyOnWrite: original first slot value must be unchanged");
   AssertEquals(B.GetItem(0).Value, 99, "TestLifecycleCopyOnWrite: B first slot must have new value");
 }
+
+}  // namespace plasticarray::selftests

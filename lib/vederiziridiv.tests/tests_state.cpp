@@ -6,6 +6,8 @@
 #include "plasticarray/heap.h"
 #include "plasticarray/suite.h"
 
+namespace plasticarray::selftests {
+
 void TestEmptyState() {
   TIntArray A;
   AssertTrue(A.GetIsEmpty(), "TestEmptyState: new array should be empty");
@@ -162,3 +164,5 @@ void TestSqueeze() {
   AssertEquals(Signed(A.GetFilledLength()), 1, "TestSqueeze: can push after squeeze");
   AssertEquals(A.GetItem(0), 7, "TestSqueeze: value after squeeze+push");
 }
+
+}  // namespace plasticarray::selftests

@@ -6,19 +6,23 @@
 #include "plasticarray/runtimeerror.h"
 #include "plasticarray/selftests.h"
 
+namespace plasticarray {
+
 namespace {
 
-void VederiziridivTearDown() { ReleaseLifecycleLog(); }
+void VederiziridivTearDown() { selftests::ReleaseLifecycleLog(); }
 
 }  // namespace
 
 void VederiziridivStartUp() {
-  RunTests();
-  RunMoreTests();
-  TestDistillLeak();
-  TestDistillLeak2();
+  selftests::RunTests();
+  selftests::RunMoreTests();
+  selftests::TestDistillLeak();
+  selftests::TestDistillLeak2();
   // Armed only once the suite has passed, so that a stop during it skips
   // the tear-down. Registered after the heap's reporter was constructed, it
   // runs before the report.
   rt::Assert(std::atexit(VederiziridivTearDown) == 0);
 }
+
+}  // namespace plasticarray

@@ -21,6 +21,7 @@
 #include "plasticarray/runtimeerror.h"
 #include "plasticarray/selfassign.h"
 
+namespace plasticarray::unittests {
 namespace {
 
 using TCountedArray = PlasticArray<Counted, CountedUtils>;
@@ -111,7 +112,7 @@ void ByteStringLengthMaxLess16() {
 }
 
 void ByteStringUnfilledMax() {
-  const rt::ByteString S = rt::bytestringdetail::Unfilled(std::numeric_limits<std::size_t>::max());
+  const rt::ByteString S = rt::detail::Unfilled(std::numeric_limits<std::size_t>::max());
 }
 
 void PlainLengthWraps() {
@@ -271,8 +272,10 @@ const TCase kCases[] = {
 };
 
 }  // namespace
+}  // namespace plasticarray::unittests
 
 int main(int argc, char** argv) {
+  using namespace plasticarray::unittests;
   const TCase* Case = nullptr;
   for (const TCase& C : kCases)
     if (argc == 2 && std::strcmp(argv[1], C.Name) == 0) Case = &C;
@@ -280,7 +283,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: hostile_input CASE\n", stderr);
     return 2;
   }
-  const int Status = rt::RunGuarded([Case] {
+  const int Status = plasticarray::rt::RunGuarded([Case] {
     // Holds a block and a counted element while the case runs, so that
     // a case that raises must unwind through its clean-up.
     TCountedArray Bystander;

@@ -18,6 +18,7 @@
 #include "plasticarray/plasticarray.h"
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray::unittests {
 namespace {
 
 using TInts = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
@@ -49,9 +50,10 @@ bool LimitAddressSpace() {
 }
 
 }  // namespace
+}  // namespace plasticarray::unittests
 
 void* operator new(std::size_t Size) {
-  if (GNewForbidden) {
+  if (plasticarray::unittests::GNewForbidden) {
     std::fputs("operator new while memory is exhausted\n", stderr);
     std::_Exit(3);
   }
@@ -63,6 +65,7 @@ void operator delete(void* P) noexcept { std::free(P); }
 void operator delete(void* P, std::size_t) noexcept { std::free(P); }
 
 int main(int argc, char** argv) {
+  using namespace plasticarray::unittests;
   const bool Unshare = argc == 2 && std::strcmp(argv[1], "unshare") == 0;
   const bool Grow = argc == 2 && std::strcmp(argv[1], "grow") == 0;
   if (!Unshare && !Grow) {
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
     std::perror("out_of_memory: address-space limit");
     return 2;
   }
-  const int Status = rt::RunGuarded([Unshare] {
+  const int Status = plasticarray::rt::RunGuarded([Unshare] {
     TInts A;
     A.SetFilledLength(kLength);
     if (Unshare) {

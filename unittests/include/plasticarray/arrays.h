@@ -10,6 +10,8 @@
 #include "plasticarray/plasticarrayaccess.h"
 #include "plasticarray/tracked.h"
 
+namespace plasticarray::unittests {
+
 using IntArray = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
 using TrackedArray = PlasticArray<Tracked, TrackedUtils>;
 using StrArray = PlasticArray<rt::ByteString, DefaultUtils<rt::ByteString>>;
@@ -45,3 +47,5 @@ std::vector<std::int32_t> ValuesOf(const A& Array) {
 }
 
 using Ints = std::vector<std::int32_t>;
+
+}  // namespace plasticarray::unittests

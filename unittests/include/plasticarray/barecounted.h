@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace plasticarray::unittests {
+
 // Element types without a constructor or a member initialiser, whose Copy
 // is counted, so they are not trivially copyable: a container must run the
 // Copy for each element it copies, never move bytes instead. Values are
@@ -44,3 +46,5 @@ struct BareUtils {
   static bool GreaterThan(const T& A, const T& B) { return A.Value > B.Value; }
   static std::int64_t Compare(const T& A, const T& B) { return std::int64_t{A.Value} - std::int64_t{B.Value}; }
 };
+
+}  // namespace plasticarray::unittests

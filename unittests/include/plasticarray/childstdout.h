@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace plasticarray::unittests {
+
 // Captures what the child of a death test writes to standard output, which
 // EXPECT_EXIT itself does not look at. Create it before EXPECT_EXIT, call
 // Redirect() first thing in the child, and Take() after EXPECT_EXIT. The
@@ -50,3 +52,5 @@ private:
 
   int FFds[2] = {-1, -1};
 };
+
+}  // namespace plasticarray::unittests

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace plasticarray::unittests {
+
 // An element type that counts its live values and marks each live one, so a
 // test can see leaks, double finalisation, and assignment into or reading of
 // a slot that was never initialised (or was already finalised).
@@ -46,3 +48,5 @@ struct CountedUtils {
     return std::int64_t{A.Get()} - std::int64_t{B.Get()};
   }
 };
+
+}  // namespace plasticarray::unittests

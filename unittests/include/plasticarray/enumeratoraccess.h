@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace plasticarray::unittests {
+
 // White-box access to an enumerator's position, for the unit tests.
 struct EnumeratorAccess {
   template <class E>
@@ -13,3 +15,5 @@ struct EnumeratorAccess {
     Enumerator.FIndex = Index;
   }
 };
+
+}  // namespace plasticarray::unittests

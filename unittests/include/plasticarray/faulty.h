@@ -4,6 +4,8 @@
 
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray::unittests {
+
 // An element type whose Initialize (default construction) and Copy (copy
 // assignment) raise a run-time error at a global countdown, and that counts
 // its live values and marks each live one, so a test can see leaks, double
@@ -67,3 +69,5 @@ struct FaultyUtils {
     return std::int64_t{A.Get()} - std::int64_t{B.Get()};
   }
 };
+
+}  // namespace plasticarray::unittests

@@ -4,6 +4,8 @@
 
 #include "plasticarray/plasticarray.h"
 
+namespace plasticarray::unittests {
+
 // White-box view of a container for the unit tests: its block, capacity and
 // reference count, and its private block operations.
 struct PlasticArrayAccess {
@@ -35,3 +37,5 @@ struct PlasticArrayAccess {
     Array.FData->FUsedSize = Length;
   }
 };
+
+}  // namespace plasticarray::unittests

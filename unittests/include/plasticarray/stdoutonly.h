@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace plasticarray::unittests {
+
 // For the body of a death test: the death test matches its pattern against
 // what the child writes to standard error, so send standard output there and
 // discard standard error. The pattern then sees standard output alone.
@@ -18,3 +20,5 @@ inline void MatchStandardOutputOnly() {
   close(Null);
   close(Captured);
 }
+
+}  // namespace plasticarray::unittests

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace plasticarray::unittests {
+
 // An element type that logs each of its lifecycle operations, for checking
 // the exact sequence a container runs. Entries read "Init", "Fin<value>",
 // "Copy<value copied>" and "AddRef<value>".
@@ -46,3 +48,5 @@ inline Events TakeEvents() {
   Taken.swap(EventLog());
   return Taken;
 }
+
+}  // namespace plasticarray::unittests

@@ -10,6 +10,8 @@
 #include "plasticarray/bytestring.h"
 #include "plasticarray/functionref.h"
 
+namespace plasticarray {
+
 // Evaluates the item at index I against the sought value: negative when the
 // item orders before it, zero on a match, positive when it orders after.
 using TSearchEvaluationFunc = FunctionRef<std::int64_t(std::int32_t)>;
@@ -48,3 +50,5 @@ std::int32_t BinarySearch(std::int32_t L, std::int32_t R, F&& SearchEvaluationFu
 // The items in order with Separator in every gap between neighbours, empty
 // items included. A joined length above 4294967294 bytes is a range failure.
 rt::ByteString Join(std::span<const rt::ByteString> Input, const rt::ByteString& Separator);
+
+}  // namespace plasticarray

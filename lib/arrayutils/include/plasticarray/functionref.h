@@ -6,6 +6,8 @@
 
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray {
+
 // A non-owning callable: a function together with an optional context. It
 // binds a plain function or any callable object (a capturing lambda) without
 // allocating; the callable must outlive every call through it. A plain
@@ -47,3 +49,5 @@ private:
   };
   R (*FInvoke)(void*, Args...) = nullptr;
 };
+
+}  // namespace plasticarray

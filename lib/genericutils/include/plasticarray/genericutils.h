@@ -12,6 +12,8 @@
 
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray {
+
 // For types with their own comparison operators.
 template <class T>
 struct DefaultUtils {
@@ -77,3 +79,5 @@ struct DefaultUnorderedUtils {
 private:
   [[noreturn]] static void Unordered() { rt::RaiseError("tried to compare unordered data"); }
 };
+
+}  // namespace plasticarray

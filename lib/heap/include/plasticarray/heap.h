@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-namespace heapdetail {
+namespace plasticarray {
+
+namespace detail {
 // Bookkeeping in front of every block; its size keeps the block 16-aligned.
 struct alignas(16) THeapHeader {
   std::uint64_t FSize;
@@ -14,7 +16,7 @@ static_assert(sizeof(THeapHeader) == 32);
 inline THeapHeader* HeaderOf(const void* Block) noexcept {
   return static_cast<THeapHeader*>(const_cast<void*>(Block)) - 1;
 }
-}  // namespace heapdetail
+}  // namespace detail
 
 // The tracing heap. Every block remembers the exact size it was asked for,
 // and blocks still live at process exit are reported on standard error.
@@ -30,7 +32,7 @@ void* HeapAllocateArray(std::uint64_t HeaderSize, std::uint64_t Count, std::uint
 // Exactly the Size that Block was allocated with; constant time (it runs on
 // every push, so it is inline).
 inline std::uint64_t HeapBlockSize(const void* Block) noexcept {
-  return heapdetail::HeaderOf(Block)->FSize;
+  return detail::HeaderOf(Block)->FSize;
 }
 
 // Null is allowed and does nothing.
@@ -38,3 +40,5 @@ void HeapRelease(void* Block) noexcept;
 
 // Bytes requested by all live blocks (bookkeeping not counted).
 std::uint64_t HeapBytesInUse() noexcept;
+
+}  // namespace plasticarray

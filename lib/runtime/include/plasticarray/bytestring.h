@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
-namespace rt {
+namespace plasticarray::rt {
 
 class ByteString;
 
-namespace bytestringdetail {
+namespace detail {
 // A private string of Length bytes whose text (but not its terminating zero)
 // is left unset, for writers that fill every byte. Empty when Length is 0.
 ByteString Unfilled(std::size_t Length);
 // The text of a C string; a null one is empty.
 inline std::string_view ViewOf(const char* Text) noexcept { return Text ? std::string_view(Text) : std::string_view(); }
-}  // namespace bytestringdetail
+}  // namespace detail
 
 // Reference-counted 8-bit string: one pointer, null for the empty string,
 // otherwise the text of a counted heap block. Copies share the block; a
@@ -26,7 +26,7 @@ public:
   ByteString() noexcept = default;
   ByteString(std::string_view Text);
   // A null C string is the empty string, here and in += and +.
-  ByteString(const char* Text) : ByteString(bytestringdetail::ViewOf(Text)) {}
+  ByteString(const char* Text) : ByteString(detail::ViewOf(Text)) {}
   ByteString(const ByteString& Other) noexcept;
   ByteString& operator=(const ByteString& Other) noexcept;
   ~ByteString();
@@ -46,13 +46,13 @@ public:
 
   ByteString& operator+=(std::string_view Tail);
   ByteString& operator+=(const ByteString& Tail) { return *this += Tail.View(); }
-  ByteString& operator+=(const char* Tail) { return *this += bytestringdetail::ViewOf(Tail); }
+  ByteString& operator+=(const char* Tail) { return *this += detail::ViewOf(Tail); }
 
   friend bool operator==(const ByteString& A, const ByteString& B) noexcept;
   friend std::strong_ordering operator<=>(const ByteString& A, const ByteString& B) noexcept;
 
 private:
-  friend ByteString bytestringdetail::Unfilled(std::size_t Length);
+  friend ByteString detail::Unfilled(std::size_t Length);
 
   // The block: this header, then the text and a zero byte.
   struct THeader {
@@ -73,11 +73,11 @@ private:
 };
 
 ByteString operator+(const ByteString& A, std::string_view B);
-inline ByteString operator+(const ByteString& A, const char* B) { return A + bytestringdetail::ViewOf(B); }
+inline ByteString operator+(const ByteString& A, const char* B) { return A + detail::ViewOf(B); }
 ByteString operator+(const ByteString& A, const ByteString& B);
 ByteString operator+(std::string_view A, const ByteString& B);
 
 // Plain decimal: a minus sign when negative, no leading zeros.
 ByteString ToDecimal(std::int64_t Value);
 
-}  // namespace rt
+}  // namespace plasticarray::rt

@@ -8,7 +8,7 @@
 #include "plasticarray/heap.h"
 #include "plasticarray/runtimeerror.h"
 
-namespace rt {
+namespace plasticarray::rt {
 
 // The 16 bytes in front of element 0 of a plain-array block.
 struct TPlainArrayHeader {
@@ -165,4 +165,4 @@ private:
   T* FElements = nullptr;
 };
 
-}  // namespace rt
+}  // namespace plasticarray::rt

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace rt {
+namespace plasticarray::rt {
 
 // The process-wide pseudo-random generator. It starts from a fixed state and
 // nothing seeds it, so every run of the process draws the same sequence.
@@ -19,4 +19,4 @@ std::uint32_t RandomBelow(std::uint32_t Bound);
 std::uint64_t GetRandomState() noexcept;
 void SetRandomState(std::uint64_t State) noexcept;
 
-}  // namespace rt
+}  // namespace plasticarray::rt

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace rt {
+namespace plasticarray::rt {
 
 // Exit status of every run-time error: failed assertions, range failures,
 // the general error and exhausted memory.
@@ -96,4 +96,4 @@ int RunGuarded(Body&& B) noexcept {
   }
 }
 
-}  // namespace rt
+}  // namespace plasticarray::rt

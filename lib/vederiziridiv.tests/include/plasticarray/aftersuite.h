@@ -9,6 +9,8 @@
 #include "plasticarray/lifecycle.h"
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray::selftests {
+
 // Writes the leak line to standard output and exits with status 1.
 [[noreturn]] void ReportCanaryLeak(std::int32_t LiveCount);
 
@@ -43,3 +45,5 @@ void CheckDistillLeak() {
   B = TContainer();     // the block's last holder finalises its element: 0
   if (LiveCount != 0) ReportCanaryLeak(LiveCount);
 }
+
+}  // namespace plasticarray::selftests

@@ -11,6 +11,8 @@
 #include "plasticarray/bytestring.h"
 #include "plasticarray/testpolicies.h"
 
+namespace plasticarray::selftests {
+
 // A check's message: a literal, or a literal, a number in plain decimal and
 // another literal. It is only turned into text when the check fails.
 class TMessage {
@@ -39,3 +41,5 @@ constexpr std::int32_t Signed(std::uint32_t Value) noexcept { return static_cast
 
 // An integer container holding Values in order, built by single pushes.
 TIntArray MakeIntArray(std::initializer_list<std::int32_t> Values);
+
+}  // namespace plasticarray::selftests

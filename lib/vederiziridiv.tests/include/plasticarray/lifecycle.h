@@ -13,6 +13,8 @@
 #include "plasticarray/plainarray.h"
 #include "plasticarray/plasticarray.h"
 
+namespace plasticarray::selftests {
+
 enum TLifecycleEvent : std::int32_t {
   leInitialize = 0,
   leFinalize = 1,
@@ -113,3 +115,5 @@ private:
 
 using TTrackedArray = PlasticArray<TTracked, TTrackedUtils>;
 using TCanaryArray = PlasticArray<TCanary, TCanaryUtils>;
+
+}  // namespace plasticarray::selftests

@@ -2,6 +2,8 @@
 
 // The 49 named tests, in the order RunTests runs them. Private to the suite.
 
+namespace plasticarray::selftests {
+
 // State, appending, access and length.
 void TestEmptyState();
 void TestPushAndLength();
@@ -56,3 +58,5 @@ void TestLifecycleRemoveAt();
 void TestLifecycleInsertAt();
 void TestLifecycleSqueeze();
 void TestLifecycleCopyOnWrite();
+
+}  // namespace plasticarray::selftests

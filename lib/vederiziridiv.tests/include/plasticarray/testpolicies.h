@@ -8,6 +8,8 @@
 #include "plasticarray/genericutils.h"
 #include "plasticarray/plasticarray.h"
 
+namespace plasticarray::selftests {
+
 struct TIntUtils {
   static bool Equals(std::int32_t A, std::int32_t B) { return A == B; }
   static bool LessThan(std::int32_t A, std::int32_t B) { return A < B; }
@@ -47,3 +49,5 @@ using TIntArray = PlasticArray<std::int32_t, TIntUtils>;
 using TStrArray = PlasticArray<rt::ByteString, TStrUtils>;
 // The instance that the program and the checks after the suite use.
 using TNumericIntArray = PlasticArray<std::int32_t, DefaultNumericUtils<std::int32_t>>;
+
+}  // namespace plasticarray::selftests

@@ -7,6 +7,8 @@
 
 #include "plasticarray/checks.h"
 
+namespace plasticarray::selftests {
+
 inline std::int32_t SumByWalk(TIntArray& A) {
   std::int32_t Sum = 0;
   std::int32_t V = 0;
@@ -31,3 +33,5 @@ inline void AssertOrderedWalk(TIntArray& A, bool Descending, const TMessage& M) 
     Prev = V;
   }
 }
+
+}  // namespace plasticarray::selftests

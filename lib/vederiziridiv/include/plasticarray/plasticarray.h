@@ -26,6 +26,14 @@
 #include "plasticarray/plainarray.h"
 #include "plasticarray/runtimeerror.h"
 
+namespace plasticarray {
+
+namespace unittests {
+// White-box access for the unit tests.
+struct PlasticArrayAccess;
+struct EnumeratorAccess;
+}  // namespace unittests
+
 // C++ range-for over a container, a view or a filtered enumerator: a
 // for-each walk whose end is decided by each MoveNext.
 template <class Enumerator>
@@ -137,7 +145,7 @@ public:
   TForEachEnd end() const noexcept;
 
 private:
-  friend struct PlasticArrayAccess;  // white-box access for the unit tests
+  friend struct unittests::PlasticArrayAccess;
 
   static constexpr std::uint64_t kHeaderSize = 16;
   static constexpr std::int64_t kUnsetLength = std::numeric_limits<std::int64_t>::max();
@@ -198,6 +206,8 @@ private:
 
   PStructure FData = nullptr;
 };
+
+}  // namespace plasticarray
 
 #include "plasticarray/plasticarray_core.h"
 #include "plasticarray/plasticarray_length.h"

@@ -3,6 +3,8 @@
 // Block, sharing and growth; element access, appending and clearing.
 // Included by plasticarray.h.
 
+namespace plasticarray {
+
 template <class T, class Utils>
 PlasticArray<T, Utils>::PlasticArray(const PlasticArray& Other) noexcept : FData(Other.FData) {
   if (FData) ++FData->FReferenceCount;
@@ -297,3 +299,5 @@ void PlasticArray<T, Utils>::Reset() {
   }
   FinalizeDownTo(0);
 }
+
+}  // namespace plasticarray

@@ -8,6 +8,8 @@
 // enumerator's copy of its filter, and the container variable must outlive
 // them at the same address.
 
+namespace plasticarray {
+
 struct TForEachEnd {};
 
 // Range-for over an enumerator: `it != end` is MoveNext, `*it` is Current,
@@ -55,7 +57,7 @@ public:
   }
 
 private:
-  friend struct EnumeratorAccess;  // white-box access for the unit tests
+  friend struct unittests::EnumeratorAccess;
 
   const PlasticArray* FTarget;
   std::uint32_t FIndex = 0;  // positions passed; the current item is at FIndex - 1
@@ -106,7 +108,7 @@ public:
   TForEachEnd end() const noexcept { return {}; }
 
 private:
-  friend struct EnumeratorAccess;
+  friend struct unittests::EnumeratorAccess;
 
   static const PlasticArray* CheckedTarget(const PlasticArray* Target) {
     rt::Assert(Target != nullptr);
@@ -176,3 +178,5 @@ template <class T, class Utils>
 TForEachEnd PlasticArray<T, Utils>::end() const noexcept {
   return {};
 }
+
+}  // namespace plasticarray

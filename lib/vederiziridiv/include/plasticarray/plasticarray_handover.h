@@ -2,6 +2,8 @@
 
 // Hand-over as plain arrays. Included by plasticarray.h.
 
+namespace plasticarray {
+
 template <class T, class Utils>
 void PlasticArray<T, Utils>::CopyOut(TArray& Result) const {
   Result.AssignCopies(FData->Slots(), FData->FUsedSize);
@@ -43,3 +45,5 @@ auto PlasticArray<T, Utils>::Copy() const -> TArray {
   Copy(Result);
   return Result;
 }
+
+}  // namespace plasticarray

@@ -2,6 +2,8 @@
 
 // Length and capacity control. Included by plasticarray.h.
 
+namespace plasticarray {
+
 template <class T, class Utils>
 void PlasticArray<T, Utils>::SetFilledLength(std::uint32_t NewFilledLength) {
   if (NewFilledLength == 0) {
@@ -61,3 +63,5 @@ void PlasticArray<T, Utils>::Squeeze() {
   // An emptied container keeps a block of capacity 0.
   SwitchTo(CopyToNewBlock(*FData, static_cast<std::uint32_t>(Length)));
 }
+
+}  // namespace plasticarray

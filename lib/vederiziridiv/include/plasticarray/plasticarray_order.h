@@ -7,7 +7,9 @@
 #include "plasticarray/arrayutils.h"
 #include "plasticarray/genericutils.h"
 
-namespace plasticarraydetail {
+namespace plasticarray {
+
+namespace detail {
 
 // The pivot P and the swap temporary Q of one range sort, each an element
 // value in its own right: P is initialised before Q, and finalised before Q.
@@ -81,7 +83,7 @@ void SortRange(T* A, std::int32_t L, std::int32_t R, const IsAfter& After, const
   }
 }
 
-}  // namespace plasticarraydetail
+}  // namespace detail
 
 template <class T, class Utils>
 template <bool Bounded, class IsAfter, class IsBefore>
@@ -94,7 +96,7 @@ void PlasticArray<T, Utils>::SortSubrangeBy(std::int32_t L, std::int32_t R, cons
   rt::Assert(std::int64_t{R} < FData->FUsedSize);
   rt::Assert(L < R);
   EnsureUnique();
-  plasticarraydetail::SortRange<Bounded>(FData->Slots(), L, R, After, Before);
+  detail::SortRange<Bounded>(FData->Slots(), L, R, After, Before);
 }
 
 template <class T, class Utils>
@@ -145,3 +147,5 @@ std::uint32_t PlasticArray<T, Utils>::Find(const T& Target) const {
   const auto Search = [Slots, &Target](std::int32_t I) { return Utils::Compare(Slots[I], Target); };
   return static_cast<std::uint32_t>(BinarySearch(0, static_cast<std::int32_t>(FData->FUsedSize), Search));
 }
+
+}  // namespace plasticarray

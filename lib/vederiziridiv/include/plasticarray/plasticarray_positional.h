@@ -3,6 +3,8 @@
 // Positional insertion and removal. Every move is an element assignment.
 // Included by plasticarray.h.
 
+namespace plasticarray {
+
 template <class T, class Utils>
 void PlasticArray<T, Utils>::InsertAt(std::uint32_t InsertIndex, const T& Value) {
   // Without a block any index appends.
@@ -53,3 +55,5 @@ void PlasticArray<T, Utils>::RemoveShiftLeftInsert(std::uint32_t RemoveIndex, st
   for (std::uint32_t Index = RemoveIndex; Index < InsertIndex; ++Index) Slots[Index] = Slots[Index + 1];
   Slots[InsertIndex] = NewValue;
 }
+
+}  // namespace plasticarray

@@ -5,6 +5,8 @@
 // on the last one; a call that finds nothing writes and un-shares nothing.
 // Included by plasticarray.h.
 
+namespace plasticarray {
+
 template <class T, class Utils>
 void PlasticArray<T, Utils>::Remove(const T& Value) {
   std::uint32_t Index;
@@ -76,3 +78,5 @@ bool PlasticArray<T, Utils>::Contains(const T& Value, std::uint32_t& IndexResult
   IndexResult = kMaxLength;
   return false;
 }
+
+}  // namespace plasticarray

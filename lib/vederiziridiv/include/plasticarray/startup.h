@@ -4,4 +4,8 @@
 // tear-down, which runs at process exit (before the heap's report). A stop
 // during the start-up never reaches the tear-down. Call it once, first thing
 // in the main body.
+namespace plasticarray {
+
 void VederiziridivStartUp();
+
+}  // namespace plasticarray
