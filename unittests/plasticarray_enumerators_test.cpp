@@ -276,6 +276,35 @@ TEST(PlasticArrayReadOnlyViewTest, FollowsItsContainer) {
   EXPECT_EQ(View.GetFilledLength(), 0u);
 }
 
+// A const reference to a container still sees what is done through the
+// container itself.
+TEST(PlasticArrayReadOnlyViewTest, ConstContainerGivesViewAndFilteredWalk) {
+  IntArray A = IntsOf({1, 2, 1, 3});
+  const IntArray& C = A;
+  const IntArray::TReadOnlyView View = C.GetReadOnlyView();
+  TIntFiltered F = C.Without(1);
+  EXPECT_EQ(Walk(View), (Ints{1, 2, 1, 3}));
+  EXPECT_EQ(View.GetLast(), 3);
+  A.Push(4);
+  A.Push(1);
+  EXPECT_EQ(View.GetFilledLength(), 6u);
+  EXPECT_EQ(Walk(F), (Ints{2, 3, 4}));
+  EXPECT_EQ(Walk(C.Without(1)), (Ints{2, 3, 4}));
+
+  // The filter is the enumerator's own copy also when taken from a const container.
+  const StrArray S = [] {
+    StrArray Result;
+    for (const char* Text : {"a", "b", "a"}) Result.Push(rt::ByteString(Text));
+    return Result;
+  }();
+  rt::ByteString Dropped("a");
+  StrArray::TFilteredEnumerator G = S.Without(Dropped);
+  Dropped = "b";
+  std::vector<std::string> Yielded;
+  for (const rt::ByteString& Item : G) Yielded.emplace_back(Item.View());
+  EXPECT_EQ(Yielded, (std::vector<std::string>{"b"}));
+}
+
 TEST(PlasticArrayReadOnlyViewDeathTest, ReadsKeepTheContainersChecks) {
   const char* Report = "assertion failed \\(.*plasticarray_core\\.h:[0-9]+\\)";
   EXPECT_EXIT(RunAsProgram([] {

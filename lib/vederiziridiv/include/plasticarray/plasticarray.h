@@ -49,7 +49,9 @@ public:
   using PStructure = TStructure*;
   using PPlasticArray = PlasticArray*;
   using TArray = rt::PlainArray<T>;
-  // Positive when A sorts after B.
+  // Positive when A sorts after B; only the sign counts. A compare function
+  // returns a signed integer of at most 32 bits: a bool or a 64-bit result
+  // does not compile.
   using TCompareFunc = FunctionRef<std::int32_t(const T&, const T&)>;
   class TEnumerator;
   class TFilteredEnumerator;
@@ -98,12 +100,16 @@ public:
   void Reset();
 
   // Length and capacity control.
+  // New items are only default-constructed: those of an integer container
+  // (or of any trivially constructible type) hold whatever bytes the block
+  // held until they are assigned.
   void SetFilledLength(std::uint32_t NewFilledLength);
   void Prepare(std::uint32_t LikelyLength);
   void GrowFor(std::uint32_t NewItems);
   void Squeeze();
 
   // Positional insertion and removal.
+  // On a container without a block any index appends.
   void InsertAt(std::uint32_t InsertIndex, const T& Value);
   void RemoveAt(std::uint32_t RemoveIndex);
   // NewValue must not be owned by the container's elements (say, through a pointer inside one).
@@ -134,13 +140,18 @@ public:
   void SortSubrange(std::int32_t L, std::int32_t R, TCompareFunc CompareFunc);  // CompareFunc must not change this container.
   void SortSubrange(std::int32_t L, std::int32_t R);
   void Shuffle();
+  // Bisects ascending items: among equal items, the first one probed (not
+  // necessarily the first or last of them); for a missing Target, the last
+  // index probed (no marker of absence, not always the insertion point, so
+  // compare the item there); 0 on an empty container.
   std::uint32_t Find(const T& Target) const;
 
   // Enumerators and read-only view.
   TEnumerator GetEnumerator();
   TEnumerator GetEnumerator() const;
-  TFilteredEnumerator Without(const T& Value);
-  TReadOnlyView GetReadOnlyView();
+  // Both only read, so a const container offers them too.
+  TFilteredEnumerator Without(const T& Value) const;
+  TReadOnlyView GetReadOnlyView() const;
   TForEachIterator<TEnumerator> begin() const;
   TForEachEnd end() const noexcept;
 

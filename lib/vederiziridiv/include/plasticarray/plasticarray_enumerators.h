@@ -158,12 +158,12 @@ auto PlasticArray<T, Utils>::GetEnumerator() const -> TEnumerator {
 }
 
 template <class T, class Utils>
-auto PlasticArray<T, Utils>::Without(const T& Value) -> TFilteredEnumerator {
+auto PlasticArray<T, Utils>::Without(const T& Value) const -> TFilteredEnumerator {
   return TFilteredEnumerator(this, Value);
 }
 
 template <class T, class Utils>
-auto PlasticArray<T, Utils>::GetReadOnlyView() -> TReadOnlyView {
+auto PlasticArray<T, Utils>::GetReadOnlyView() const -> TReadOnlyView {
   TReadOnlyView View;
   View.Init(this);
   return View;
