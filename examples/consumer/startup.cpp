@@ -1,5 +1,7 @@
 #include <iostream>
 
+#include "own.h"  // this project's own RunTests, ResetLog and AssertTrue
+#include "plasticarray/heap.h"
 #include "plasticarray/startup.h"
 
 // Only the prefixed names reach the library's headers, and the self-test
@@ -11,6 +13,12 @@
 #endif
 
 int main() {
-  VederiziridivStartUp();
+  plasticarray::VederiziridivStartUp();
+  // The start-up ran the library's own suite, not this project's RunTests:
+  // the suite's lifecycle log stays allocated until the tear-down at exit.
+  AssertTrue(RunTestsCalls() == 0, "the start-up called this project's RunTests");
+  AssertTrue(plasticarray::HeapBytesInUse() > 0, "the start-up ran no suite of the library's");
+  RunTests();
+  AssertTrue(RunTestsCalls() == 1, "RunTests is this project's own where it calls it");
   std::cout << "self-tests passed\n";
 }
