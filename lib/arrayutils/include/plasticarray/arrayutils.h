@@ -14,6 +14,7 @@ namespace plasticarray {
 
 // Evaluates the item at index I against the sought value: negative when the
 // item orders before it, zero on a match, positive when it orders after.
+// Only the sign counts; a callable returns a signed integer (not bool).
 using TSearchEvaluationFunc = FunctionRef<std::int64_t(std::int32_t)>;
 
 // Permutes Count elements of ElementSize bytes each, stored back to back
@@ -27,9 +28,11 @@ void FisherYatesShuffle(void* Buffer, std::uint32_t Count, std::uint32_t Element
 // that matches, otherwise the last index probed; every probe and the result
 // lie in [L, R - 1]. At most floor(log2(R - L)) + 1 evaluations. An empty
 // range makes no evaluation and returns L. A null function pointer is a
-// failed assertion at the call, as it is where a FunctionRef is made.
+// failed assertion at the call, as it is where a FunctionRef is made. The
+// callable returns a signed integer of at most 64 bits, as a
+// TSearchEvaluationFunc does.
 template <class F>
-  requires std::is_invocable_r_v<std::int64_t, F&, std::int32_t>
+  requires detail::ReturnsFor<F&, std::int64_t, std::int32_t>
 std::int32_t BinarySearch(std::int32_t L, std::int32_t R, F&& SearchEvaluationFunc,
                           [[maybe_unused]] rt::SourceLocation Where = rt::SourceLocation::Current()) {
   if constexpr (std::is_pointer_v<std::remove_cvref_t<F>>) rt::Assert(SearchEvaluationFunc != nullptr, Where);
@@ -45,6 +48,14 @@ std::int32_t BinarySearch(std::int32_t L, std::int32_t R, F&& SearchEvaluationFu
       R = M;
   }
   return M;
+}
+
+// Any other callable that takes an index, only to say why it is refused.
+template <class F>
+  requires(std::is_invocable_v<F&, std::int32_t> && !detail::ReturnsFor<F&, std::int64_t, std::int32_t>)
+std::int32_t BinarySearch(std::int32_t L, std::int32_t, F&&, rt::SourceLocation = rt::SourceLocation::Current()) {
+  detail::CheckSignResult<std::int64_t, std::invoke_result_t<F&, std::int32_t>>();
+  return L;
 }
 
 // The items in order with Separator in every gap between neighbours, empty
