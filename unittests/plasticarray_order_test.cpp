@@ -111,12 +111,12 @@ TEST(PlasticArraySortTest, AgreesWithStdSortOnEveryShape) {
 // Only the library's own policies over integers and pointers are total by
 // construction; every other policy, and every compare function, keeps the
 // bounded scans.
-static_assert(kIsTotalOrder<DefaultNumericUtils<std::int32_t>>);
-static_assert(kIsTotalOrder<DefaultNumericUtils<const char*>>);
-static_assert(kIsTotalOrder<DefaultUtils<std::uint64_t>>);
-static_assert(!kIsTotalOrder<DefaultUtils<rt::ByteString>>);
-static_assert(!kIsTotalOrder<DefaultUtils<double>>);
-static_assert(!kIsTotalOrder<TrackedUtils>);
+static_assert(detail::kIsTotalOrder<DefaultNumericUtils<std::int32_t>>);
+static_assert(detail::kIsTotalOrder<DefaultNumericUtils<const char*>>);
+static_assert(detail::kIsTotalOrder<DefaultUtils<std::uint64_t>>);
+static_assert(!detail::kIsTotalOrder<DefaultUtils<rt::ByteString>>);
+static_assert(!detail::kIsTotalOrder<DefaultUtils<double>>);
+static_assert(!detail::kIsTotalOrder<TrackedUtils>);
 
 // Unbounded scans must stop inside the range on their own: extreme values at
 // the ends and in the middle slot, heavy duplication, pointers.

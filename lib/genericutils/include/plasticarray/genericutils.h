@@ -56,6 +56,8 @@ private:
   }
 };
 
+namespace detail {
+
 // Policies whose order is total by construction (the library's own, over
 // integers and pointers). A sort through them needs no guard against scans
 // that an inconsistent order would lead out of their range.
@@ -66,6 +68,8 @@ inline constexpr bool kIsTotalOrder<DefaultNumericUtils<T>> = true;
 template <class T>
   requires std::integral<T> || std::is_pointer_v<T>
 inline constexpr bool kIsTotalOrder<DefaultUtils<T>> = true;
+
+}  // namespace detail
 
 // For types with identity but no order (object references compare as the
 // same object). Ordering them is a run-time error.

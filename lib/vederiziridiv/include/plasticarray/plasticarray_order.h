@@ -109,7 +109,7 @@ void PlasticArray<T, Utils>::SortSubrange(std::int32_t L, std::int32_t R, TCompa
 
 template <class T, class Utils>
 void PlasticArray<T, Utils>::SortSubrange(std::int32_t L, std::int32_t R) {
-  SortSubrangeBy<!kIsTotalOrder<Utils>>(
+  SortSubrangeBy<!detail::kIsTotalOrder<Utils>>(
       L, R, [](const T& P, const T& X) { return Utils::GreaterThan(P, X); },
       [](const T& P, const T& X) { return Utils::LessThan(P, X); });
 }
